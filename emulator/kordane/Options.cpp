@@ -1,0 +1,62 @@
+#include "Options.h"
+
+#include <string_view>
+
+namespace kordane {
+
+const char* usageText() {
+    return R"(usage: kordane [options]
+  --plugin PATH               the plugin library to load (default: libsplitwright.so beside kordane)
+  --exec FILE                 run a console script (repeatable)
+  -c "COMMAND"                run one console command (repeatable, after the scripts)
+  --interactive               then read commands from standard input (default without --exec/-c)
+  --kordane-path DIR          the host's folder (default: kordane-home beside kordane)
+  --help                      this text
+Exit status: 0 when every command ran, 1 when a command failed, 2 for bad options or plugin.)";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem::path& executable,
+                                    std::string* error, bool* helpWanted) {
+    Options options;
+    const auto folder = executable.parent_path();
+    options.plugin = folder / "libsplitwright.so";
+    options.kordanePath = folder / "kordane-home";
+    bool interactiveAsked = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                *error = std::string(arg) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            *helpWanted = true;
+            return std::nullopt;
+        } else if (arg == "--interactive") {
+            interactiveAsked = true;
+        } else if (arg == "--plugin" || arg == "--exec" || arg == "-c" || arg == "--kordane-path") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            if (arg == "--plugin") {
+                options.plugin = v;
+            } else if (arg == "--exec") {
+                options.scripts.emplace_back(v);
+            } else if (arg == "-c") {
+                options.commands.emplace_back(v);
+            } else {
+                options.kordanePath = v;
+            }
+        } else {
+            *error = "unknown option " + std::string(arg);
+            return std::nullopt;
+        }
+    }
+    options.interactive = interactiveAsked || (options.scripts.empty() && options.commands.empty());
+    return options;
+}
+
+}  // namespace kordane

@@ -1,0 +1,25 @@
+//! The command line of `kordane`.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kordane {
+
+struct Options {
+    std::filesystem::path plugin;
+    std::filesystem::path kordanePath;
+    // Scripts then -c commands, in the order they run.
+    std::vector<std::string> scripts;
+    std::vector<std::string> commands;
+    bool interactive = false;
+};
+
+// Nullopt with *error for a bad command line; *helpWanted for --help.
+std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem::path& executable,
+                                    std::string* error, bool* helpWanted);
+const char* usageText();
+
+}  // namespace kordane

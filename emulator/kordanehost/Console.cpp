@@ -1,0 +1,165 @@
+#include "Console.h"
+
+#include <cctype>
+#include <fstream>
+
+#include "Host.h"
+
+namespace emu {
+namespace {
+
+constexpr int kMaxScriptDepth = 16;
+
+}  // namespace
+
+Console::Console(Host& host) : host_(host) {
+    addBuiltin("expect", "expect WHAT ...", [this](const Words& words) { return runCheck(words); });
+}
+
+void Console::addCheck(const std::string& name, Builtin check) {
+    checks_[name] = std::move(check);
+}
+
+CommandResult Console::runCheck(const Words& words) {
+    if (words.size() < 2) {
+        return CommandResult::failure("usage: expect WHAT ...");
+    }
+    auto it = checks_.find(words[1]);
+    if (it == checks_.end()) {
+        std::string known;
+        for (const auto& [name, check] : checks_) {
+            known += " " + name;
+        }
+        return CommandResult::failure("expect: no check named " + words[1] + "; known:" + known);
+    }
+    return it->second(words);
+}
+
+void Console::addBuiltin(const std::string& name, const std::string& usage, Builtin handler) {
+    builtins_[name] = {usage, std::move(handler)};
+}
+
+std::optional<Words> Console::split(const std::string& line, std::string* error) {
+    Words words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (inWord) {
+                words.push_back(std::move(word));
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (quoted) {
+        *error = "unterminated quote";
+        return std::nullopt;
+    }
+    if (inWord) {
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+CommandResult Console::execute(const std::string& line) {
+    std::string error;
+    auto words = split(line, &error);
+    CommandResult result;
+    if (!words) {
+        result = CommandResult::failure(error + ": " + line);
+    } else if (words->empty() || words->front().starts_with("#") ||
+               words->front().starts_with("//")) {
+        return CommandResult::success();
+    } else {
+        result = dispatch(*words, line);
+    }
+    if (!result.ok && !result.error.empty()) {
+        host_.log().write("error: " + result.error);
+    }
+    return result;
+}
+
+CommandResult Console::dispatch(const Words& words, const std::string& line) {
+    const std::string& name = words.front();
+    if (auto it = builtins_.find(name); it != builtins_.end()) {
+        return it->second.handler(words);
+    }
+    if (auto notifier = host_.notifiers().find(name)) {
+        CallbackScope scope(host_);
+        (*notifier)(words);
+        return CommandResult::success();
+    }
+    if (host_.cvars().find(name) != 0) {
+        return runCvar(words);
+    }
+    return CommandResult::failure("unknown command: " + line);
+}
+
+CommandResult Console::runCvar(const Words& words) {
+    const auto handle = host_.cvars().find(words[0]);
+    if (words.size() == 1) {
+        host_.log().write(words[0] + " = \"" + host_.cvars().value(handle).value_or("") + "\"");
+        return CommandResult::success();
+    }
+    if (words.size() > 2) {
+        return CommandResult::failure(words[0] + " takes one value; quote a value with spaces");
+    }
+    CallbackScope scope(host_);
+    if (!host_.cvars().set(handle, words[1])) {
+        return CommandResult::failure(words[0] + " holds a number; \"" + words[1] +
+                                      "\" is not one");
+    }
+    return CommandResult::success();
+}
+
+CommandResult Console::runScript(const std::filesystem::path& path) {
+    if (scriptDepth_ >= kMaxScriptDepth) {
+        return CommandResult::failure("scripts nested too deeply at " + path.string());
+    }
+    std::ifstream in(path);
+    if (!in) {
+        return CommandResult::failure("cannot open script " + path.string());
+    }
+    ++scriptDepth_;
+    std::string line;
+    int number = 0;
+    CommandResult result;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        result = execute(line);
+        if (!result.ok) {
+            host_.log().write("error: stopped at " + path.string() + ":" + std::to_string(number));
+            // The failure has been printed; the caller only needs to know it happened.
+            result.error.clear();
+            break;
+        }
+    }
+    --scriptDepth_;
+    return result;
+}
+
+std::vector<std::string> Console::builtinNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : builtins_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::optional<std::string> Console::usage(const std::string& name) const {
+    auto it = builtins_.find(name);
+    return it == builtins_.end() ? std::nullopt : std::optional(it->second.usage);
+}
+
+}  // namespace emu

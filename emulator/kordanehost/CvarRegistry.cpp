@@ -1,0 +1,208 @@
+#include "CvarRegistry.h"
+
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <utility>
+
+#include "NumberParse.h"
+
+namespace emu {
+
+float cvarFloatValue(const std::string& text) {
+    return parseFloat(text).value_or(0.0f);
+}
+
+int cvarIntValue(const std::string& text) {
+    return static_cast<int>(cvarFloatValue(text));
+}
+
+CvarRegistry::Handle CvarRegistry::add(int owner, const std::string& name,
+                                       const std::string& defaultValue,
+                                       const std::string& description, bool save) {
+    std::lock_guard lock(mutex_);
+    auto [it, inserted] = variables_.try_emplace(name);
+    Variable& variable = it->second;
+    if (!inserted) {
+        return variable.handle;
+    }
+    variable.handle = nextHandle_;
+    nextHandle_ += 0x20;
+    variable.owner = owner;
+    variable.name = name;
+    variable.value = defaultValue;
+    variable.description = description;
+    variable.numeric = parseFloat(defaultValue).has_value();
+    variable.save = save;
+    if (save) {
+        auto savedValue = saved_.find(name);
+        if (savedValue != saved_.end() &&
+            (!variable.numeric || parseFloat(savedValue->second).has_value())) {
+            variable.value = savedValue->second;
+        }
+    }
+    return variable.handle;
+}
+
+CvarRegistry::Variable* CvarRegistry::lookup(Handle handle) {
+    for (auto& [name, variable] : variables_) {
+        if (variable.handle == handle) {
+            return &variable;
+        }
+    }
+    return nullptr;
+}
+
+const CvarRegistry::Variable* CvarRegistry::lookup(Handle handle) const {
+    return const_cast<CvarRegistry*>(this)->lookup(handle);
+}
+
+CvarRegistry::Handle CvarRegistry::find(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = variables_.find(name);
+    return it == variables_.end() ? 0 : it->second.handle;
+}
+
+std::optional<std::string> CvarRegistry::name(Handle handle) const {
+    std::lock_guard lock(mutex_);
+    const Variable* variable = lookup(handle);
+    return variable ? std::optional(variable->name) : std::nullopt;
+}
+
+std::optional<std::string> CvarRegistry::value(Handle handle) const {
+    std::lock_guard lock(mutex_);
+    const Variable* variable = lookup(handle);
+    return variable ? std::optional(variable->value) : std::nullopt;
+}
+
+bool CvarRegistry::set(Handle handle, const std::string& value) {
+    std::string old;
+    std::vector<std::pair<int, CVarWrapper::ValueChangedHandler>> handlers;
+    {
+        std::lock_guard lock(mutex_);
+        Variable* variable = lookup(handle);
+        if (variable == nullptr || (variable->numeric && !parseFloat(value))) {
+            return false;
+        }
+        old = std::exchange(variable->value, value);
+        for (auto& [owner, target] : variable->bindings) {
+            *target = cvarIntValue(value);
+        }
+        handlers = variable->handlers;
+        if (variable->save) {
+            saved_[variable->name] = value;
+            writeConfigLocked();
+        }
+    }
+    for (auto& [owner, handler] : handlers) {
+        handler(old, CVarWrapper(handle, owner));
+    }
+    return true;
+}
+
+void CvarRegistry::addHandler(Handle handle, int owner, CVarWrapper::ValueChangedHandler handler) {
+    std::lock_guard lock(mutex_);
+    if (Variable* variable = lookup(handle)) {
+        variable->handlers.emplace_back(owner, std::move(handler));
+    }
+}
+
+void CvarRegistry::bind(Handle handle, int owner, std::shared_ptr<int> target) {
+    std::lock_guard lock(mutex_);
+    if (Variable* variable = lookup(handle); variable != nullptr && target) {
+        *target = cvarIntValue(variable->value);
+        variable->bindings.emplace_back(owner, std::move(target));
+    }
+}
+
+void CvarRegistry::removeOwner(int owner) {
+    // Handlers and bound integers were made by the owner's library; they must be gone before
+    // that library is closed.
+    std::vector<CVarWrapper::ValueChangedHandler> doomedHandlers;
+    std::vector<std::shared_ptr<int>> doomedBindings;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = variables_.begin(); it != variables_.end();) {
+            Variable& variable = it->second;
+            std::erase_if(variable.handlers, [&](auto& entry) {
+                if (entry.first != owner) {
+                    return false;
+                }
+                doomedHandlers.push_back(std::move(entry.second));
+                return true;
+            });
+            std::erase_if(variable.bindings, [&](auto& entry) {
+                if (entry.first != owner) {
+                    return false;
+                }
+                doomedBindings.push_back(std::move(entry.second));
+                return true;
+            });
+            if (variable.owner == owner && owner != 0) {
+                for (auto& entry : variable.handlers) {
+                    doomedHandlers.push_back(std::move(entry.second));
+                }
+                for (auto& entry : variable.bindings) {
+                    doomedBindings.push_back(std::move(entry.second));
+                }
+                it = variables_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::vector<std::string> CvarRegistry::names() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const auto& [name, variable] : variables_) {
+        result.push_back(name);
+    }
+    return result;
+}
+
+std::vector<std::string> CvarRegistry::namesOwnedBy(int owner) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> result;
+    for (const auto& [name, variable] : variables_) {
+        if (variable.owner == owner) {
+            result.push_back(name);
+        }
+    }
+    return result;
+}
+
+void CvarRegistry::useConfigFile(std::filesystem::path path) {
+    std::lock_guard lock(mutex_);
+    configPath_ = std::move(path);
+    saved_.clear();
+    std::ifstream in(configPath_);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string name;
+        std::string value;
+        if (words >> name >> std::quoted(value)) {
+            saved_[name] = value;
+        }
+    }
+}
+
+void CvarRegistry::writeConfigLocked() const {
+    if (configPath_.empty()) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(configPath_.parent_path(), ignored);
+    const auto temporary = configPath_.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        for (const auto& [name, value] : saved_) {
+            out << name << ' ' << std::quoted(value) << '\n';
+        }
+    }
+    std::filesystem::rename(temporary, configPath_, ignored);
+}
+
+}  // namespace emu

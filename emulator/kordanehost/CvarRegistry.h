@@ -1,0 +1,74 @@
+//! The host's console variables, their change handlers and bindings, and the saved config.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/CVarWrapper.h"
+
+namespace emu {
+
+// Thread-safe. Handlers run on the calling thread of `set`, outside the registry's lock, so
+// a handler may set other variables (or the same one) again.
+class CvarRegistry {
+  public:
+    using Handle = std::uintptr_t;
+
+    // Owner 0 is the host itself. An existing name returns the existing variable.
+    Handle add(int owner, const std::string& name, const std::string& defaultValue,
+               const std::string& description, bool save);
+    Handle find(const std::string& name) const;
+    std::optional<std::string> name(Handle handle) const;
+    std::optional<std::string> value(Handle handle) const;
+
+    // False (and nothing changes) when the variable is gone, or when it holds numbers and
+    // the text is not one.
+    bool set(Handle handle, const std::string& value);
+
+    void addHandler(Handle handle, int owner, CVarWrapper::ValueChangedHandler handler);
+    void bind(Handle handle, int owner, std::shared_ptr<int> target);
+
+    // Forgets the owner's variables, handlers and bindings; saved values stay in the config.
+    void removeOwner(int owner);
+    std::vector<std::string> names() const;
+    // Names of the variables the owner registered, in name order.
+    std::vector<std::string> namesOwnedBy(int owner) const;
+
+    // The configuration file of saved variables: one `name "value"` a line.
+    void useConfigFile(std::filesystem::path path);
+
+  private:
+    struct Variable {
+        Handle handle = 0;
+        int owner = 0;
+        std::string name;
+        std::string value;
+        std::string description;
+        bool numeric = false;
+        bool save = false;
+        std::vector<std::pair<int, CVarWrapper::ValueChangedHandler>> handlers;
+        std::vector<std::pair<int, std::shared_ptr<int>>> bindings;
+    };
+
+    Variable* lookup(Handle handle);
+    const Variable* lookup(Handle handle) const;
+    void writeConfigLocked() const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Variable> variables_;
+    std::map<std::string, std::string> saved_;
+    std::filesystem::path configPath_;
+    Handle nextHandle_ = 0x5c0000100;
+};
+
+// The integer a variable's text reads as: the number truncated, 0 for any other text.
+int cvarIntValue(const std::string& text);
+float cvarFloatValue(const std::string& text);
+
+}  // namespace emu

@@ -1,0 +1,15 @@
+//! Strict number parsing for console input: the whole text must be the number.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace emu {
+
+std::optional<float> parseFloat(std::string_view text);
+std::optional<int> parseInt(std::string_view text);
+// "%g"-style text of a float without trailing zeros, as the console shows numbers.
+std::string formatFloat(float value);
+
+}  // namespace emu

@@ -1,0 +1,25 @@
+//! One plugin loaded into the host: its library, its plugin object and its window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/KordanePlugin.h"
+#include "host/LoadedPlugin.h"
+#include "host/PluginWindow.h"
+
+namespace emu {
+
+struct PluginSlot {
+    int owner = 0;
+    // The name it is loaded and unloaded by.
+    std::string name;
+    // dlopen handle; null for plugins built into the host.
+    void* library = nullptr;
+    std::shared_ptr<Kordane::Plugin::LoadedPlugin> entry;
+    std::shared_ptr<Kordane::Plugin::KordanePlugin> plugin;
+    Kordane::Plugin::PluginWindow* window = nullptr;
+    bool windowOpen = false;
+};
+
+}  // namespace emu

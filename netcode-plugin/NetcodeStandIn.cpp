@@ -1,0 +1,59 @@
+#include "NetcodeStandIn.h"
+
+namespace netcode {
+namespace {
+
+std::shared_ptr<Kordane::Plugin::KordanePlugin>* noPlugin() {
+    return nullptr;
+}
+void noDelete() {}
+
+const PluginExportRecord kRecord = {
+    .apiBuild = kKordaneApiBuild,
+    .reserved0 = 0,
+    .sourceFile = __FILE__,
+    .className = NetcodeStandIn::kClassName,
+    .displayName = "Netcode Plugin",
+    .version = "1.0",
+    .pluginType = 0,
+    .reserved1 = 0,
+    // Built into the host: there is no library to ask for the object.
+    .getPluginFn = &noPlugin,
+    .deleteMeFn = &noDelete,
+};
+
+}  // namespace
+
+NetcodeStandIn::NetcodeStandIn(Sender send) : send_(std::move(send)) {}
+
+std::shared_ptr<Kordane::Plugin::LoadedPlugin> NetcodeStandIn::makeEntry() {
+    auto entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
+    entry->_filename = "netcodeplugin";
+    entry->_details = &kRecord;
+    return entry;
+}
+
+void NetcodeStandIn::onLoad() {
+    cvarManager->registerCvar("NETCODE_Log_Level", "1", "Verbosity of netcode logging", true, false,
+                              0, false, 0, false);
+    cvarManager->registerCvar("NETCODE_Message_In", "", "The last message received", true, false, 0,
+                              false, 0, false);
+    CVarWrapper out = cvarManager->registerCvar(
+        "NETCODE_Message_Out", "", "Setting it sends a message", true, false, 0, false, 0, false);
+    out.addOnValueChanged([this](std::string, CVarWrapper cvar) {
+        if (send_) {
+            send_(cvar.getStringValue());
+        }
+    });
+}
+
+void NetcodeStandIn::onUnload() {}
+
+void NetcodeStandIn::deliver(const std::string& message) {
+    CVarWrapper in = cvarManager->getCvar("NETCODE_Message_In");
+    if (!in.IsNull()) {
+        in.setValue(message);
+    }
+}
+
+}  // namespace netcode

@@ -1,0 +1,115 @@
+#include "Splitwright.h"
+
+#include <imgui.h>
+
+#include "GameEventNames.h"
+#include "PluginExports.h"
+#include "PluginInfo.h"
+#include "components/PanelHelpers.h"
+#include "host/CarWrapper.h"
+#include "netcode/NetcodeManager.h"
+
+namespace {
+
+struct RelayCommand {
+    const char* word;
+    const char* command;
+};
+
+constexpr RelayCommand kRelayCommands[] = {
+    {"Start", "speedrun_livesplit_start"},
+    {"Split", "speedrun_livesplit_split"},
+    {"Reset", "speedrun_livesplit_reset"},
+};
+
+}  // namespace
+
+Splitwright::Splitwright()
+    : BaseKordanePlugin(splitwright::kDisplayName, splitwright::kMenuName, 0) {}
+
+Splitwright::~Splitwright() = default;
+
+void Splitwright::onLoad() {
+    RegisterEventHooks();
+    netcode = std::make_shared<NetcodeManager>(
+        cvarManager, gameWrapper, exports, [this](const std::string& content, PriWrapper sender) {
+            OnNetcodeMessage(content, std::move(sender));
+        });
+}
+
+void Splitwright::onUnload() {
+    for (auto& [title, component] : components) {
+        component.reset();
+    }
+    components.clear();
+}
+
+void Splitwright::RegisterEventHooks() {
+    // The handlers hold this plugin object without owning it: the host drops them when it
+    // unloads the plugin, before it releases the object.
+    gameWrapper->RegisterDrawable([this](CanvasWrapper canvas) {
+        CanvasWrapper frameCanvas = canvas;
+        for (auto& [title, component] : components) {
+            component->RenderCanvas(frameCanvas);
+        }
+    });
+    gameWrapper->HookEventWithCaller<CarWrapper>(
+        splitwright::events::kSetVehicleInput,
+        [this](CarWrapper, void* params, std::string eventName) {
+            FanOut(eventName, false, params);
+        });
+    for (const char* eventName : splitwright::events::kPostHooks) {
+        gameWrapper->HookEventPost(eventName,
+                                   [this](std::string name) { FanOut(name, true, nullptr); });
+    }
+}
+
+void Splitwright::FanOut(const std::string& eventName, bool isPost, void* params) {
+    for (auto& [title, component] : components) {
+        component->OnEvent(eventName, isPost, params);
+    }
+}
+
+void Splitwright::SendNetcodeMessage(std::string message) {
+    if (netcode) {
+        netcode->SendNewMessage(message);
+    }
+}
+
+void Splitwright::OnNetcodeMessage(const std::string& content, PriWrapper sender) {
+    if (sender.IsNull()) {
+        return;
+    }
+    CarWrapper localCar = gameWrapper->GetLocalCar();
+    if (localCar.IsNull()) {
+        return;
+    }
+    PriWrapper localPlayer = localCar.GetPRI();
+    if (localPlayer.IsNull() || sender.GetPlayerID() == localPlayer.GetPlayerID()) {
+        return;
+    }
+    for (const auto& relay : kRelayCommands) {
+        if (content == relay.word) {
+            cvarManager->executeCommand(relay.command, true);
+            return;
+        }
+    }
+}
+
+void Splitwright::RenderSettings() {
+    UseHostContext();
+    ImGui::Text("%s (version %s)", splitwright::kDisplayName, splitwright::kVersion);
+    ImGui::Spacing();
+    if (!ImGui::BeginTabBar("MainTabBar")) {
+        return;
+    }
+    for (auto& [title, component] : components) {
+        if (ImGui::BeginTabItem(title.c_str())) {
+            VerticalGap();
+            component->Render();
+            VerticalGap();
+            ImGui::EndTabItem();
+        }
+    }
+    ImGui::EndTabBar();
+}

@@ -1,0 +1,39 @@
+//! The plugin object: owns the components, shows them as tabs and feeds them game events.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseKordanePlugin.h"
+#include "components/PluginComponent.h"
+#include "host/PriWrapper.h"
+
+class Splitwright : public BaseKordanePlugin {
+  public:
+    Splitwright();
+    ~Splitwright() override;
+
+    // Game thread. Creates the components in tab order, registers the drawable and the game
+    // hooks, and starts looking for the NetcodePlugin.
+    void onLoad() override;
+    // Game thread. Destroys the components first to last; the hooks stay registered and find
+    // an empty registry.
+    void onUnload() override;
+    // Passes the word to the NetcodeManager, while there is one.
+    void SendNetcodeMessage(std::string message) override;
+    // The version line and one tab per component.
+    void RenderSettings() override;
+
+    // Game thread. A relayed run word from another player: drives the local timer.
+    void OnNetcodeMessage(const std::string& content, PriWrapper sender);
+
+    // Tab title and component, in tab order. Read by the overlay, changed only by onLoad and
+    // onUnload, which the host never runs while a frame is drawn.
+    std::vector<std::pair<std::string, std::unique_ptr<PluginComponent>>> components;
+
+  private:
+    void RegisterEventHooks();
+    void FanOut(const std::string& eventName, bool isPost, void* params);
+};

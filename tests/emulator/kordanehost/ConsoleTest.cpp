@@ -1,0 +1,94 @@
+// The console: splitting lines, dispatching, and refusing bad input without side effects.
+#include "kordanehost/Console.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostFixture.h"
+
+namespace {
+
+struct SplitCase {
+    const char* line;
+    std::vector<std::string> words;
+};
+
+class ConsoleSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ConsoleSplit, SplitsOnWhiteSpaceAndGroupsQuotedWords) {
+    std::string error;
+    auto words = emu::Console::split(GetParam().line, &error);
+    ASSERT_TRUE(words) << error;
+    EXPECT_EQ(*words, GetParam().words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ConsoleSplit,
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"   ", {}},
+                      SplitCase{"sim_tick 3", {"sim_tick", "3"}},
+                      SplitCase{"  a\tb  c ", {"a", "b", "c"}},
+                      SplitCase{"say \"two words\" x", {"say", "two words", "x"}},
+                      SplitCase{"set \"\"", {"set", ""}}, SplitCase{"a\"b c\"d", {"ab cd"}}));
+
+TEST(ConsoleSplitErrors, UnterminatedQuoteIsAnError) {
+    std::string error;
+    EXPECT_FALSE(emu::Console::split("say \"open", &error));
+    EXPECT_EQ(error, "unterminated quote");
+}
+
+class ConsoleTest : public testing_support::HostFixture {};
+
+TEST_F(ConsoleTest, UnknownCommandPrintsOneErrorLineAndChangesNothing) {
+    run("sim_map test");
+    const auto before = host->log().size();
+    auto result = attempt("no_such_command 1 2");
+    EXPECT_FALSE(result.ok);
+    ASSERT_EQ(host->log().size(), before + 1);
+    EXPECT_EQ(host->log().entries().back(), "error: unknown command: no_such_command 1 2");
+    EXPECT_TRUE(host->world().inGame());
+}
+
+TEST_F(ConsoleTest, MalformedArgumentsAreRefusedWithTheirUsage) {
+    run("sim_map test");
+    run("sim_car 1 2 3");
+    for (const char* line :
+         {"sim_car 1 2", "sim_car 1 two 3", "sim_tick -1", "sim_tick x", "sim_map", "sim_map a b",
+          "sim_kismet Level int three", "sim_kismet Level color 3", "expect", "expect nothing",
+          "sim_input warp 1", "sim_wait 1e9"}) {
+        EXPECT_FALSE(attempt(line).ok) << line;
+    }
+    run("expect car 1 2 3");
+    EXPECT_FALSE(host->world().match()->kismet.contains("Level"));
+}
+
+TEST_F(ConsoleTest, PluginCommandsGetEveryWordAndVariablesPrintOrSet) {
+    std::vector<std::string> got;
+    host->notifiers().add(0, "demo_cmd", [&](std::vector<std::string> words) { got = words; });
+    run("demo_cmd one \"two three\"");
+    EXPECT_EQ(got, (std::vector<std::string>{"demo_cmd", "one", "two three"}));
+
+    run("sv_soccar_gravity");
+    EXPECT_TRUE(logged("sv_soccar_gravity = \"-650\""));
+    run("sv_soccar_gravity -325");
+    run("expect cvar sv_soccar_gravity -325");
+    EXPECT_FALSE(attempt("sv_soccar_gravity heavy").ok);
+    run("expect cvar sv_soccar_gravity -325");
+}
+
+TEST_F(ConsoleTest, ScriptStopsAtTheFirstFailingLine) {
+    const auto script = dir.path() / "run.cfg";
+    std::ofstream(script) << "# a comment\nsim_map test\n\nsim_bogus\nsim_car 5 5 5\n";
+    auto result = host->console().runScript(script);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(logged("stopped at " + script.string() + ":4"));
+    run("expect car 0 -4608 17");
+}
+
+TEST_F(ConsoleTest, ExpectLogLooksOnlyAtLinesSinceThePreviousCheck) {
+    host->log().write("first marker");
+    run("expect log first marker");
+    EXPECT_FALSE(attempt("expect log first marker").ok);
+}
+
+}  // namespace

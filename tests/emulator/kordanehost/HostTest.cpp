@@ -1,0 +1,93 @@
+// The host's own behaviour: the order of work in a tick, loading, and cleaning up after plugins.
+#include "kordanehost/Host.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostFixture.h"
+
+namespace {
+
+class HostTest : public testing_support::HostFixture {};
+
+TEST_F(HostTest, TickRunsHooksThenDueTimeoutsThenQueuedActions) {
+    GameWrapper game(42);
+    std::vector<std::string> order;
+    game.HookEventPost("Function TAGame.Car_TA.SetVehicleInput",
+                       [&](std::string) { order.push_back("hook"); });
+    run("sim_map test");
+    game.Execute([&](GameWrapper*) { order.push_back("queued"); });
+    game.SetTimeout([&](GameWrapper*) { order.push_back("timeout 2"); }, 2.0f / 120.0f);
+    game.SetTimeout([&](GameWrapper*) { order.push_back("timeout 1"); }, 1.0f / 120.0f);
+    ticks(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "timeout 1", "queued"}));
+    order.clear();
+    ticks(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "timeout 2"}));
+}
+
+TEST_F(HostTest, TimeoutRunsAfterItsDelayInGameTime) {
+    GameWrapper game(42);
+    int ran = 0;
+    game.SetTimeout([&](GameWrapper*) { ++ran; }, 1.0f);
+    ticks(119);
+    EXPECT_EQ(ran, 0);
+    ticks(1);
+    EXPECT_EQ(ran, 1);
+    ticks(240);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(HostTest, EveryCarOfTheMatchIsReportedBeforeAndAfterItsInput) {
+    GameWrapper game(42);
+    std::vector<std::string> order;
+    game.HookEventWithCaller<CarWrapper>(
+        "Function TAGame.Car_TA.SetVehicleInput", [&](CarWrapper car, void* params, std::string) {
+            order.push_back("pre " + std::to_string(car.GetPRI().GetPlayerID()) +
+                            (params ? " params" : ""));
+        });
+    game.HookEventPost("Function TAGame.Car_TA.SetVehicleInput",
+                       [&](std::string) { order.push_back("post"); });
+    run("sim_map test online");
+    run("sim_player_add 5 Other");
+    ticks(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"pre 1 params", "post", "pre 5 params", "post"}));
+}
+
+TEST_F(HostTest, LoadingAFileThatIsNotAPluginFailsCleanly) {
+    const auto notes = dir.path() / "notes.txt";
+    std::ofstream(notes) << "not a library";
+    EXPECT_NE(host->loadPluginLibrary("notes", notes), "");
+    EXPECT_NE(host->loadPluginLibrary("sdk", KORDANE_HOST_LIBRARY), "");
+    EXPECT_TRUE(host->loadedPlugins().empty());
+    EXPECT_FALSE(attempt("plugin load nothing").ok);
+}
+
+TEST_F(HostTest, ServerTravelReloadsTheMapWithItsEntryValues) {
+    GameWrapper game(42);
+    std::vector<std::string> events;
+    for (const char* name : {"Function TAGame.GameEvent_Soccar_TA.Destroyed",
+                             "Function TAGame.GameEvent_Soccar_TA.InitGame"}) {
+        game.HookEventPost(name, [&](std::string event) { events.push_back(event); });
+    }
+    run("sim_map airhoops");
+    events.clear();
+    run("sim_kismet Level int 1");
+    run("sim_kismet Level int 9");
+    run("sim_car 10 10 10");
+    game.ExecuteUnrealCommand("servertravel ?");
+    run("expect game_command servertravel ?");
+    ticks(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Function TAGame.GameEvent_Soccar_TA.Destroyed",
+                                                "Function TAGame.GameEvent_Soccar_TA.InitGame"}));
+    run("expect kismet Level 1");
+    run("expect car 0 -4608 17");
+}
+
+TEST_F(HostTest, NetcodePackageIsUnknownUntilTheHostOffersIt) {
+    run("kpm_install 166");
+    EXPECT_TRUE(logged("kpm_install: no plugin with package number 166 is known"));
+}
+
+}  // namespace

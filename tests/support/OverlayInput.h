@@ -1,0 +1,38 @@
+//! Drives the host's overlay the way a person does: mouse moves and clicks over real frames.
+#pragma once
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <string>
+#include <vector>
+
+#include "kordanehost/Host.h"
+
+namespace testing_support {
+
+// Uses this binary's Dear ImGui on the host's context; both are the same version.
+class OverlayInput {
+  public:
+    explicit OverlayInput(emu::Host& host) : host_(host) {}
+
+    void frame();
+    void moveMouse(ImVec2 position);
+    // Press in one frame, release in the next.
+    void click(ImVec2 position);
+
+    ImGuiWindow* window(const std::string& name);
+    // A point inside the close button of a window's title bar.
+    ImVec2 closeButton(const std::string& windowName);
+    // The collapse arrow at the left end of the title bar.
+    ImVec2 collapseButton(const std::string& windowName);
+    // Tab labels of the window's only tab bar, in the order they were drawn.
+    std::vector<std::string> tabs(const std::string& windowName);
+    ImGuiIO& io();
+
+  private:
+    ImGuiContext& context();
+    emu::Host& host_;
+};
+
+}  // namespace testing_support
