@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace emu {
 
@@ -34,8 +33,8 @@ std::optional<int> parseInt(std::string_view text) {
 
 std::string formatFloat(float value) {
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-    return buffer;
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
 }
 
 }  // namespace emu

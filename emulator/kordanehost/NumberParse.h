@@ -9,7 +9,7 @@ namespace emu {
 
 std::optional<float> parseFloat(std::string_view text);
 std::optional<int> parseInt(std::string_view text);
-// "%g"-style text of a float without trailing zeros, as the console shows numbers.
+// The shortest text that reads back as the same float, as the console shows numbers.
 std::string formatFloat(float value);
 
 }  // namespace emu

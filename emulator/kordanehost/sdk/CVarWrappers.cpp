@@ -1,6 +1,5 @@
 // Console variables, commands and the log, served by the host's console.
-#include <charconv>
-
+#include "../NumberParse.h"
 #include "SdkAccess.h"
 #include "host/CVarManagerWrapper.h"
 #include "host/CVarWrapper.h"
@@ -8,16 +7,6 @@
 
 using emu::CallbackScope;
 using emu::Host;
-
-namespace {
-
-std::string shortestText(float value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, end);
-}
-
-}  // namespace
 
 bool CVarWrapper::IsNull() const {
     Host* host = Host::current();
@@ -58,7 +47,7 @@ void CVarWrapper::setValue(int value) {
 }
 
 void CVarWrapper::setValue(float value) {
-    setValue(shortestText(value));
+    setValue(emu::formatFloat(value));
 }
 
 void CVarWrapper::addOnValueChanged(ValueChangedHandler handler) {
