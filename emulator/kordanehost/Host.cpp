@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <dlfcn.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include "Console.h"
 #include "GameEvents.h"
 #include "Overlay.h"
+#include "UiDriver.h"
 #include "host/PluginExportRecord.h"
 
 namespace emu {
@@ -51,7 +53,8 @@ Host::Host(HostOptions options)
       gameThread_(std::this_thread::get_id()),
       log_(*options_.out),
       overlay_(std::make_unique<Overlay>()),
-      console_(std::make_unique<Console>(*this)) {
+      console_(std::make_unique<Console>(*this)),
+      ui_(std::make_unique<UiDriver>(*this, "splitwright")) {
     g_current = this;
     std::error_code ignored;
     std::filesystem::create_directories(options_.kordanePath / "plugins", ignored);
@@ -61,6 +64,7 @@ Host::Host(HostOptions options)
     addHostCommands(*console_, *this);
     addSimCommands(*console_, *this);
     addExpectCommands(*console_, *this);
+    addUiCommands(*console_, *ui_);
 }
 
 Host::~Host() {
@@ -76,6 +80,7 @@ Host::~Host() {
         unloadPlugin(*it);
     }
     runPendingUnloads();
+    ui_.reset();
     console_.reset();
     overlay_.reset();
     g_current = nullptr;
@@ -359,6 +364,16 @@ bool Host::isWindowOpen(const std::string& menuName) const {
     return false;
 }
 
+std::string Host::windowTitle(const std::string& menuName) const {
+    std::lock_guard lock(pluginsMutex_);
+    for (const auto& slot : plugins_) {
+        if (slot.window != nullptr && slot.window->MenuName() == menuName) {
+            return slot.window->MenuTitle();
+        }
+    }
+    return {};
+}
+
 void Host::setWindowOpen(const std::string& menuName, bool open) {
     if (isWindowOpen(menuName) != open) {
         toggleMenu(menuName);
@@ -530,6 +545,9 @@ void Host::drawFrame() {
     }
     canvas_ = 0;
     for (auto* window : windows) {
+        // A window the overlay shows for the first time gets a comfortable size.
+        ImGui::SetNextWindowSize(ImVec2(Overlay::kPluginWindowWidth, Overlay::kPluginWindowHeight),
+                                 ImGuiCond_FirstUseEver);
         window->DrawWindow();
     }
     overlay_->endFrame();

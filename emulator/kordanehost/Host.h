@@ -25,6 +25,7 @@ namespace emu {
 
 class Console;
 class Overlay;
+class UiDriver;
 
 // One host per process at a time: the SDK wrappers find it through Host::current(). The
 // thread that constructs it is the game thread.
@@ -50,6 +51,8 @@ class Host {
     NotifierRegistry& notifiers() { return notifiers_; }
     Console& console() { return *console_; }
     Overlay& overlay() { return *overlay_; }
+    // Drives the splitwright window through its frames (the ui_ commands).
+    UiDriver& ui() { return *ui_; }
     const std::filesystem::path& kordanePath() const { return options_.kordanePath; }
 
     // --- plugins ---------------------------------------------------------------------------
@@ -85,6 +88,8 @@ class Host {
     // Opens or closes the window whose menu name is given; false when there is none.
     bool toggleMenu(const std::string& menuName);
     bool isWindowOpen(const std::string& menuName) const;
+    // The title of the window with that menu name, empty when there is none.
+    std::string windowTitle(const std::string& menuName) const;
     void setWindowOpen(const std::string& menuName, bool open);
 
     // --- the game ----------------------------------------------------------------------------
@@ -108,6 +113,8 @@ class Host {
     // --- overlay -----------------------------------------------------------------------------
     // Builds one overlay frame: the drawables, then every open plugin window. Any thread.
     void drawFrame();
+    // Whether the game thread draws the overlay frames (every second tick).
+    bool framesOnGameThread() const { return options_.framesOnGameThread; }
     // The canvas of the frame being drawn, 0 outside a drawable callback.
     std::uintptr_t currentCanvas() const { return canvas_; }
     // Runs fn while no frame is being drawn.
@@ -145,6 +152,7 @@ class Host {
     NotifierRegistry notifiers_;
     std::unique_ptr<Overlay> overlay_;
     std::unique_ptr<Console> console_;
+    std::unique_ptr<UiDriver> ui_;
 
     mutable std::recursive_mutex pluginsMutex_;
     std::vector<PluginSlot> plugins_;

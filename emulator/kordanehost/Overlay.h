@@ -13,6 +13,8 @@ class Overlay {
   public:
     static constexpr float kWidth = 1280.0f;
     static constexpr float kHeight = 800.0f;
+    static constexpr float kPluginWindowWidth = 560.0f;
+    static constexpr float kPluginWindowHeight = 520.0f;
 
     Overlay();
     ~Overlay();

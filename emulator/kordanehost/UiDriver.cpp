@@ -1,0 +1,448 @@
+#include "UiDriver.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <sstream>
+
+#include "Host.h"
+#include "Overlay.h"
+#include "SoftwareRenderer.h"
+
+namespace emu {
+namespace {
+
+constexpr int kSettleFrames = 3;
+constexpr const char* kTabBarId = "MainTabBar";
+constexpr ImU32 kGameBackground = IM_COL32(34, 44, 58, 255);
+
+std::string notDrawn(const std::string& path) {
+    return "\"" + path + "\" was not drawn (is its tree node open and its tab right?)";
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, '/')) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+ImGuiContext& use(Host& host) {
+    ImGui::SetCurrentContext(host.overlay().context());
+    return *host.overlay().context();
+}
+
+ImGuiID hashLabel(const std::string& label, ImGuiID seed) {
+    return ImHashStr(label.c_str(), 0, seed);
+}
+
+ImGuiID hashInt(int value, ImGuiID seed) {
+    return ImHashData(&value, sizeof value, seed);
+}
+
+}  // namespace
+
+UiDriver::UiDriver(Host& host, std::string menuName) : host_(host), menuName_(std::move(menuName)) {
+    ImGuiIO& io = use(host_).IO;
+    // Dear ImGui 1.86 reads keys through this map; without it Enter is never seen.
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) {
+        io.KeyMap[key] = key;
+    }
+}
+
+void UiDriver::frame() {
+    Overlay& overlay = host_.overlay();
+    const auto before = overlay.frameCount();
+    if (host_.framesOnGameThread()) {
+        while (overlay.frameCount() == before) {
+            host_.tick();
+        }
+    } else {
+        host_.tick();
+        host_.tick();
+        host_.drawFrame();
+    }
+}
+
+ImGuiWindow* UiDriver::pluginWindow(std::string* error) {
+    if (!host_.isWindowOpen(menuName_)) {
+        *error = "the plugin window is not open (ui_open opens it)";
+        return nullptr;
+    }
+    use(host_);
+    ImGuiWindow* window = ImGui::FindWindowByName(host_.windowTitle(menuName_).c_str());
+    if (window == nullptr || !window->WasActive) {
+        *error = "the plugin window was not drawn";
+        return nullptr;
+    }
+    return window;
+}
+
+CommandResult UiDriver::open() {
+    return host_.withFrameLock([&] {
+        if (host_.windowTitle(menuName_).empty()) {
+            return CommandResult::failure("no plugin window named " + menuName_);
+        }
+        host_.setWindowOpen(menuName_, true);
+        for (int i = 0; i < kSettleFrames; ++i) {
+            frame();
+        }
+        return CommandResult::success();
+    });
+}
+
+CommandResult UiDriver::close() {
+    return host_.withFrameLock([&] {
+        host_.setWindowOpen(menuName_, false);
+        frame();
+        return CommandResult::success();
+    });
+}
+
+std::optional<UiDriver::Target> UiDriver::locateId(ImGuiWindow* window, ImGuiID id) {
+    // The navigation state lives in the shared context: an item whose ID is the nav ID
+    // records its rectangle there when it is submitted, whichever copy of Dear ImGui draws it.
+    ImGuiContext& g = use(host_);
+    g.NavWindow = window;
+    g.NavId = id;
+    g.NavLayer = ImGuiNavLayer_Main;
+    g.NavIdIsAlive = false;
+    g.NavDisableHighlight = true;
+    frame();
+    use(host_);
+    if (!g.NavIdIsAlive || g.NavId != id || g.NavWindow == nullptr) {
+        return std::nullopt;
+    }
+    ImGuiWindow* drawnIn = g.NavWindow;
+    const ImRect rect = ImGui::WindowRectRelToAbs(drawnIn, drawnIn->NavRectRel[ImGuiNavLayer_Main]);
+    return Target{drawnIn, id, rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y};
+}
+
+std::optional<UiDriver::Target> UiDriver::findInWindowTree(ImGuiWindow* window, ImGuiID seed,
+                                                           const IdFromSeed& idFromSeed) {
+    if (auto found = locateId(window, idFromSeed(seed))) {
+        return found;
+    }
+    // Child regions start their own ID stack; look inside the ones this window holds.
+    ImGuiContext& g = use(host_);
+    std::vector<ImGuiWindow*> children;
+    for (ImGuiWindow* candidate : g.Windows) {
+        if (candidate->ParentWindow == window &&
+            (candidate->Flags & ImGuiWindowFlags_ChildWindow) && candidate->WasActive &&
+            !(candidate->Flags & ImGuiWindowFlags_Popup)) {
+            children.push_back(candidate);
+        }
+    }
+    for (ImGuiWindow* child : children) {
+        if (auto found = findInWindowTree(child, child->ID, idFromSeed)) {
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+CommandResult UiDriver::ensureTab(const std::string& title) {
+    std::string error;
+    ImGuiWindow* window = pluginWindow(&error);
+    if (window == nullptr) {
+        return CommandResult::failure(error);
+    }
+    ImGuiContext& g = use(host_);
+    const ImGuiID barId = hashLabel(kTabBarId, window->ID);
+    const ImGuiID tabId = hashLabel(title, barId);
+    ImGuiTabBar* bar = g.TabBars.GetByKey(barId);
+    if (bar == nullptr || ImGui::TabBarFindTabByID(bar, tabId) == nullptr) {
+        return CommandResult::failure("no tab \"" + title + "\" in the plugin window");
+    }
+    if (bar->SelectedTabId == tabId) {
+        return CommandResult::success();
+    }
+    auto target = locateId(window, tabId);
+    if (!target) {
+        return CommandResult::failure("tab \"" + title + "\" was not drawn");
+    }
+    if (auto hovered = hover(*target, title); !hovered.ok) {
+        return hovered;
+    }
+    pressMouse((target->x0 + target->x1) * 0.5f, (target->y0 + target->y1) * 0.5f);
+    // A tab's contents appear in the frame after it is selected.
+    frame();
+    return CommandResult::success();
+}
+
+CommandResult UiDriver::selectTab(const std::string& title) {
+    return host_.withFrameLock([&] { return ensureTab(title); });
+}
+
+std::optional<UiDriver::Scope> UiDriver::resolve(const std::string& path, std::string* error) {
+    const auto parts = splitPath(path);
+    if (parts.size() < 2) {
+        *error = "a path names the tab and then the item, e.g. \"LiveSplit Controls/Connect\"";
+        return std::nullopt;
+    }
+    if (auto selected = ensureTab(parts[0]); !selected.ok) {
+        *error = selected.error;
+        return std::nullopt;
+    }
+    ImGuiWindow* window = pluginWindow(error);
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    ImGuiID seed = hashLabel(parts[0], hashLabel(kTabBarId, window->ID));
+    for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+        // An intermediate label is an ID scope: a tree node that is open, a pushed ID, or a
+        // child region, which starts its own window.
+        const ImGuiID scope = hashLabel(parts[i], seed);
+        ImGuiWindow* child = nullptr;
+        for (ImGuiWindow* candidate : use(host_).Windows) {
+            if (candidate->ParentWindow == window && candidate->ChildId == scope &&
+                candidate->WasActive) {
+                child = candidate;
+            }
+        }
+        if (child != nullptr) {
+            window = child;
+            seed = child->ID;
+        } else {
+            seed = scope;
+        }
+    }
+    return Scope{window, seed, parts.back()};
+}
+
+std::optional<UiDriver::Target> UiDriver::locate(const std::string& path, std::string* error) {
+    auto scope = resolve(path, error);
+    if (!scope) {
+        return std::nullopt;
+    }
+    const std::string label = scope->label;
+    if (auto target = findInWindowTree(scope->window, scope->seed,
+                                       [&](ImGuiID seed) { return hashLabel(label, seed); })) {
+        return target;
+    }
+    *error = notDrawn(path);
+    return std::nullopt;
+}
+
+CommandResult UiDriver::hover(const Target& target, const std::string& path) {
+    ImGuiContext& g = use(host_);
+    g.IO.MousePos = ImVec2((target.x0 + target.x1) * 0.5f, (target.y0 + target.y1) * 0.5f);
+    // Items that allow overlap (tabs) count as hovered only when the previous frame agreed.
+    frame();
+    frame();
+    use(host_);
+    if (g.HoveredId == target.id && g.HoveredIdDisabled) {
+        return CommandResult::failure("\"" + path + "\" is disabled");
+    }
+    if (g.HoveredId != target.id) {
+        return CommandResult::failure("\"" + path + "\" cannot be reached with the mouse");
+    }
+    return CommandResult::success();
+}
+
+void UiDriver::pressMouse(float x, float y) {
+    ImGuiContext& g = use(host_);
+    // Two clicks on one spot in quick succession would be a double click.
+    while (lastClickTime_ >= 0 && g.Time - lastClickTime_ < g.IO.MouseDoubleClickTime * 1.5) {
+        frame();
+        use(host_);
+    }
+    g.IO.MousePos = ImVec2(x, y);
+    g.IO.MouseDown[0] = true;
+    frame();
+    use(host_);
+    g.IO.MouseDown[0] = false;
+    lastClickTime_ = g.Time;
+    frame();
+}
+
+void UiDriver::pressKey(int key, bool ctrl) {
+    ImGuiIO& io = use(host_).IO;
+    io.KeyCtrl = ctrl;
+    io.KeysDown[io.KeyMap[key]] = true;
+    frame();
+    use(host_);
+    io.KeysDown[io.KeyMap[key]] = false;
+    io.KeyCtrl = false;
+    frame();
+}
+
+CommandResult UiDriver::click(const std::string& path) {
+    return host_.withFrameLock([&] {
+        std::string error;
+        auto target = locate(path, &error);
+        if (!target) {
+            return CommandResult::failure(error);
+        }
+        if (auto hovered = hover(*target, path); !hovered.ok) {
+            return hovered;
+        }
+        pressMouse((target->x0 + target->x1) * 0.5f, (target->y0 + target->y1) * 0.5f);
+        return CommandResult::success();
+    });
+}
+
+bool UiDriver::checkboxIsOn(const Target& target) {
+    ImGuiContext& g = use(host_);
+    const float square = g.FontSize + g.Style.FramePadding.y * 2.0f;
+    // The check mark is the only thing drawn in the box in exactly this colour (the hovered
+    // frame shares its hue at a lower alpha).
+    const ImU32 mark = ImGui::GetColorU32(ImGuiCol_CheckMark);
+    const ImDrawList* list = target.window->DrawList;
+    for (const ImDrawVert& vertex : list->VtxBuffer) {
+        if (vertex.pos.x >= target.x0 && vertex.pos.x <= target.x0 + square &&
+            vertex.pos.y >= target.y0 && vertex.pos.y <= target.y0 + square && vertex.col == mark) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CommandResult UiDriver::check(const std::string& path, bool on) {
+    return host_.withFrameLock([&] {
+        std::string error;
+        auto target = locate(path, &error);
+        if (!target) {
+            return CommandResult::failure(error);
+        }
+        if (auto hovered = hover(*target, path); !hovered.ok) {
+            return hovered;
+        }
+        if (checkboxIsOn(*target) == on) {
+            return CommandResult::success();
+        }
+        pressMouse((target->x0 + target->x1) * 0.5f, (target->y0 + target->y1) * 0.5f);
+        frame();
+        if (checkboxIsOn(*target) != on) {
+            return CommandResult::failure("\"" + path + "\" did not change");
+        }
+        return CommandResult::success();
+    });
+}
+
+CommandResult UiDriver::type(const std::string& path, const std::vector<std::string>& values,
+                             bool pressEnter) {
+    return host_.withFrameLock([&] {
+        std::string error;
+        auto scope = resolve(path, &error);
+        if (!scope) {
+            return CommandResult::failure(error);
+        }
+        // A number field with step buttons, or each of several fields, keeps its text field
+        // one or two ID scopes under its label.
+        std::vector<Target> fields;
+        const std::string label = scope->label;
+        const int count = static_cast<int>(values.size());
+        for (int i = 0; i < count; ++i) {
+            auto field = findInWindowTree(scope->window, scope->seed, [&](ImGuiID seed) {
+                return ImHashStr("", 0, hashInt(i, hashLabel(label, seed)));
+            });
+            if (count == 1 && !field) {
+                field = findInWindowTree(scope->window, scope->seed, [&](ImGuiID seed) {
+                    return ImHashStr("", 0, hashLabel(label, seed));
+                });
+            }
+            if (count == 1 && !field) {
+                field = findInWindowTree(scope->window, scope->seed,
+                                         [&](ImGuiID seed) { return hashLabel(label, seed); });
+            }
+            if (!field) {
+                return CommandResult::failure(count == 1 ? notDrawn(path)
+                                                         : notDrawn(path) + " with " +
+                                                               std::to_string(count) + " fields");
+            }
+            fields.push_back(*field);
+        }
+        ImGuiContext& g = use(host_);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (auto hovered = hover(fields[i], path); !hovered.ok) {
+                return hovered;
+            }
+            pressMouse((fields[i].x0 + fields[i].x1) * 0.5f, (fields[i].y0 + fields[i].y1) * 0.5f);
+            use(host_);
+            if (g.ActiveId != fields[i].id) {
+                return CommandResult::failure("\"" + path + "\" is not a text field");
+            }
+            pressKey(ImGuiKey_A, true);
+            use(host_).IO.AddInputCharactersUTF8(values[i].c_str());
+            frame();
+            if (pressEnter) {
+                pressKey(ImGuiKey_Enter);
+            }
+        }
+        return CommandResult::success();
+    });
+}
+
+CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const std::string& filter,
+                                                const std::string& title) {
+    return host_.withFrameLock([&] {
+        std::string error;
+        auto combo = locate(path, &error);
+        if (!combo) {
+            return CommandResult::failure(error);
+        }
+        if (auto hovered = hover(*combo, path); !hovered.ok) {
+            return hovered;
+        }
+        pressMouse((combo->x0 + combo->x1) * 0.5f, (combo->y0 + combo->y1) * 0.5f);
+        ImGuiContext& g = use(host_);
+        if (g.OpenPopupStack.Size == 0) {
+            return CommandResult::failure("\"" + path + "\" did not open a list");
+        }
+        g.IO.AddInputCharactersUTF8(filter.c_str());
+        frame();
+        // The list is a popup window; its rows push their index as ID.
+        ImGuiWindow* popup = g.NavWindow;
+        for (ImGuiWindow* candidate : use(host_).Windows) {
+            if ((candidate->Flags & ImGuiWindowFlags_Popup) && candidate->WasActive) {
+                popup = candidate;
+            }
+        }
+        if (popup == nullptr) {
+            return CommandResult::failure("\"" + path + "\" shows no list");
+        }
+        for (int index = 0; index < 256; ++index) {
+            const ImGuiID rowScope = hashInt(index, popup->ID);
+            if (auto row = locateId(popup, hashLabel(title, rowScope))) {
+                if (auto hovered = hover(*row, title); !hovered.ok) {
+                    return hovered;
+                }
+                pressMouse((row->x0 + row->x1) * 0.5f, (row->y0 + row->y1) * 0.5f);
+                return CommandResult::success();
+            }
+        }
+        return CommandResult::failure("the list of \"" + path + "\" filtered by \"" + filter +
+                                      "\" shows no \"" + title + "\"");
+    });
+}
+
+CommandResult UiDriver::screenshot(const std::string& file) {
+    return host_.withFrameLock([&] {
+        ImGuiContext& g = use(host_);
+        if (host_.overlay().frameCount() == 0) {
+            frame();
+        }
+        ImDrawData* data = ImGui::GetDrawData();
+        if (data == nullptr || !data->Valid) {
+            return CommandResult::failure("no frame has been drawn yet");
+        }
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        g.IO.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        SoftwareRenderer renderer(pixels, width, height);
+        const Image image = renderer.render(*data, static_cast<int>(g.IO.DisplaySize.x),
+                                            static_cast<int>(g.IO.DisplaySize.y), kGameBackground);
+        if (!writePng(image, file.c_str())) {
+            return CommandResult::failure("cannot write " + file);
+        }
+        host_.log().write("Wrote " + file);
+        return CommandResult::success();
+    });
+}
+
+}  // namespace emu
