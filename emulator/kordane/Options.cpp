@@ -10,6 +10,8 @@ const char* usageText() {
   --exec FILE                 run a console script (repeatable)
   -c "COMMAND"                run one console command (repeatable, after the scripts)
   --interactive               then read commands from standard input (default without --exec/-c)
+  --window                    draw the overlay in a real window (needs a display, e.g. xvfb-run)
+  --realtime                  advance the game at wall-clock speed (implied by --window)
   --kordane-path DIR          the host's folder (default: kordane-home beside kordane)
   --help                      this text
 Exit status: 0 when every command ran, 1 when a command failed, 2 for bad options or plugin.)";
@@ -37,6 +39,11 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem
             return std::nullopt;
         } else if (arg == "--interactive") {
             interactiveAsked = true;
+        } else if (arg == "--window") {
+            options.window = true;
+            options.realtime = true;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
         } else if (arg == "--plugin" || arg == "--exec" || arg == "-c" || arg == "--kordane-path") {
             if ((v = value()) == nullptr) {
                 return std::nullopt;

@@ -15,6 +15,8 @@ struct Options {
     std::vector<std::string> scripts;
     std::vector<std::string> commands;
     bool interactive = false;
+    bool window = false;
+    bool realtime = false;
 };
 
 // Nullopt with *error for a bad command line; *helpWanted for --help.

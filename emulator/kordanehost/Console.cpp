@@ -132,7 +132,7 @@ CommandResult Console::runScript(const std::filesystem::path& path) {
     std::string line;
     int number = 0;
     CommandResult result;
-    while (std::getline(in, line)) {
+    while (!host_.quitRequested() && std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();

@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "Console.h"
+#include "ConsoleWindow.h"
 #include "GameEvents.h"
 #include "Overlay.h"
 #include "UiDriver.h"
@@ -54,7 +55,8 @@ Host::Host(HostOptions options)
       log_(*options_.out),
       overlay_(std::make_unique<Overlay>()),
       console_(std::make_unique<Console>(*this)),
-      ui_(std::make_unique<UiDriver>(*this, "splitwright")) {
+      ui_(std::make_unique<UiDriver>(*this, "splitwright")),
+      consoleWindow_(std::make_unique<ConsoleWindow>(*this)) {
     g_current = this;
     std::error_code ignored;
     std::filesystem::create_directories(options_.kordanePath / "plugins", ignored);
@@ -80,6 +82,7 @@ Host::~Host() {
         unloadPlugin(*it);
     }
     runPendingUnloads();
+    consoleWindow_.reset();
     ui_.reset();
     console_.reset();
     overlay_.reset();
@@ -451,6 +454,14 @@ void Host::runCarInput() {
 }
 
 void Host::tick() {
+    if (options_.realtime) {
+        if (ticks_ == 0) {
+            realtimeStart_ = std::chrono::steady_clock::now();
+        }
+        std::this_thread::sleep_until(
+            realtimeStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(now())));
+    }
     processGameCommands();
     runCarInput();
     world_.advance(static_cast<float>(kTickSeconds), gameSpeed());
@@ -544,6 +555,7 @@ void Host::drawFrame() {
         drawable(CanvasWrapper(canvas_));
     }
     canvas_ = 0;
+    consoleWindow_->draw();
     for (auto* window : windows) {
         // A window the overlay shows for the first time gets a comfortable size.
         ImGui::SetNextWindowSize(ImVec2(Overlay::kPluginWindowWidth, Overlay::kPluginWindowHeight),

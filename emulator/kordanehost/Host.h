@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 namespace emu {
 
 class Console;
+class ConsoleWindow;
 class Overlay;
 class UiDriver;
 
@@ -53,6 +55,7 @@ class Host {
     Overlay& overlay() { return *overlay_; }
     // Drives the splitwright window through its frames (the ui_ commands).
     UiDriver& ui() { return *ui_; }
+    ConsoleWindow& consoleWindow() { return *consoleWindow_; }
     const std::filesystem::path& kordanePath() const { return options_.kordanePath; }
 
     // --- plugins ---------------------------------------------------------------------------
@@ -124,6 +127,10 @@ class Host {
         return fn();
     }
 
+    // Ends the session after the current command (the `quit` command).
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // --- threads -----------------------------------------------------------------------------
     bool onGameThread() const { return std::this_thread::get_id() == gameThread_; }
     // Runs a console line now on the game thread, or queues it for the game thread.
@@ -153,6 +160,7 @@ class Host {
     std::unique_ptr<Overlay> overlay_;
     std::unique_ptr<Console> console_;
     std::unique_ptr<UiDriver> ui_;
+    std::unique_ptr<ConsoleWindow> consoleWindow_;
 
     mutable std::recursive_mutex pluginsMutex_;
     std::vector<PluginSlot> plugins_;
@@ -171,6 +179,8 @@ class Host {
     std::vector<std::string> gameCommandsPending_;
 
     std::atomic<std::uint64_t> ticks_{0};
+    std::atomic<bool> quitRequested_{false};
+    std::chrono::steady_clock::time_point realtimeStart_;
 };
 
 // Marks the host as inside a plugin callback while alive; unloads requested meanwhile run

@@ -2,6 +2,7 @@
 #include "CommandArgs.h"
 #include "Commands.h"
 #include "Console.h"
+#include "ConsoleWindow.h"
 #include "Host.h"
 
 namespace emu {
@@ -92,6 +93,24 @@ void addHostCommands(Console& console, Host& host) {
             // Not a failure of the command: the host's plugin manager just has nothing to offer.
             host.log().write("kpm_install: " + error);
         }
+        return CommandResult::success();
+    });
+
+    console.addBuiltin("toggleconsole", "toggleconsole", [&host](const Words& words) {
+        CommandArgs args(words, "toggleconsole");
+        if (auto bad = args.checkCount(0, 0)) {
+            return *bad;
+        }
+        host.consoleWindow().toggle();
+        return CommandResult::success();
+    });
+
+    console.addBuiltin("quit", "quit", [&host](const Words& words) {
+        CommandArgs args(words, "quit");
+        if (auto bad = args.checkCount(0, 0)) {
+            return *bad;
+        }
+        host.requestQuit();
         return CommandResult::success();
     });
 

@@ -14,6 +14,8 @@ struct HostOptions {
     // Draw overlay frames on the game thread every second tick. Off when another thread
     // draws them (real time) or a test draws them itself.
     bool framesOnGameThread = true;
+    // Each tick waits for its moment on the wall clock instead of running at once.
+    bool realtime = false;
 };
 
 }  // namespace emu

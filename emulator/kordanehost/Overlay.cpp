@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <utility>
+
 namespace emu {
 
 Overlay::Overlay() : context_(ImGui::CreateContext()) {
@@ -20,11 +22,36 @@ Overlay::~Overlay() {
     ImGui::DestroyContext(context_);
 }
 
+void Overlay::usePlatform(std::thread::id thread, std::function<void()> platformNewFrame) {
+    platformThread_ = thread;
+    platformNewFrame_ = std::move(platformNewFrame);
+}
+
+std::optional<std::future<bool>> Overlay::requestScreenshot(const std::string& path) {
+    std::lock_guard lock(screenshotMutex_);
+    if (!platformNewFrame_) {
+        return std::nullopt;
+    }
+    screenshot_.emplace();
+    screenshot_->path = path;
+    return screenshot_->done.get_future();
+}
+
+std::optional<Overlay::ScreenshotRequest> Overlay::takeScreenshotRequest() {
+    std::lock_guard lock(screenshotMutex_);
+    return std::exchange(screenshot_, std::nullopt);
+}
+
 void Overlay::beginFrame() {
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    io.DeltaTime = 1.0f / 60.0f;
-    io.DisplaySize = ImVec2(kWidth, kHeight);
+    if (platformNewFrame_ && std::this_thread::get_id() == platformThread_) {
+        platformNewFrame_();
+        ImGui::SetCurrentContext(context_);
+    } else {
+        io.DeltaTime = 1.0f / 60.0f;
+        io.DisplaySize = ImVec2(kWidth, kHeight);
+    }
     ImGui::NewFrame();
 }
 

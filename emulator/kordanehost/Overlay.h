@@ -2,6 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 struct ImGuiContext;
 
@@ -24,12 +30,30 @@ class Overlay {
     ImGuiContext* context() const { return context_; }
     std::uintptr_t handle() const { return reinterpret_cast<std::uintptr_t>(context_); }
 
+    // A real window: on its thread, platformNewFrame feeds Dear ImGui the window's size,
+    // time and input instead of the fixed headless values. Frames built on other threads
+    // (the ui_ commands) stay headless.
+    void usePlatform(std::thread::id thread, std::function<void()> platformNewFrame);
+
+    // With a real window the screenshot is of the pixels it shows: the window thread takes
+    // the request after presenting a frame. Without one, the result is nullopt.
+    std::optional<std::future<bool>> requestScreenshot(const std::string& path);
+    struct ScreenshotRequest {
+        std::string path;
+        std::promise<bool> done;
+    };
+    std::optional<ScreenshotRequest> takeScreenshotRequest();
+
     void beginFrame();
     void endFrame();
     std::uint64_t frameCount() const { return frames_; }
 
   private:
     ImGuiContext* context_;
+    std::thread::id platformThread_;
+    std::function<void()> platformNewFrame_;
+    std::mutex screenshotMutex_;
+    std::optional<ScreenshotRequest> screenshot_;
     std::uint64_t frames_ = 0;
 };
 

@@ -57,6 +57,13 @@ void addUiCommands(Console& console, UiDriver& driver) {
         }
         return driver.selectTab(args.rest(0));
     });
+    console.addBuiltin("ui_tabs", "ui_tabs", [&driver](const Words& words) {
+        CommandArgs args(words, "ui_tabs");
+        if (auto bad = args.checkCount(0, 0)) {
+            return *bad;
+        }
+        return driver.listTabs();
+    });
     console.addBuiltin("ui_click", "ui_click PATH", [&driver](const Words& words) {
         CommandArgs args(words, "ui_click PATH");
         if (args.count() < 1) {

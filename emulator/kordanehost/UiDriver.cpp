@@ -173,6 +173,23 @@ CommandResult UiDriver::ensureTab(const std::string& title) {
     return CommandResult::success();
 }
 
+CommandResult UiDriver::listTabs() {
+    return host_.withFrameLock([&] {
+        std::string error;
+        ImGuiWindow* window = pluginWindow(&error);
+        if (window == nullptr) {
+            return CommandResult::failure(error);
+        }
+        ImGuiTabBar* bar = use(host_).TabBars.GetByKey(hashLabel(kTabBarId, window->ID));
+        if (bar != nullptr) {
+            for (ImGuiTabItem& tab : bar->Tabs) {
+                host_.log().write(std::string("tab: ") + bar->GetTabName(&tab));
+            }
+        }
+        return CommandResult::success();
+    });
+}
+
 CommandResult UiDriver::selectTab(const std::string& title) {
     return host_.withFrameLock([&] { return ensureTab(title); });
 }
@@ -421,6 +438,14 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
 }
 
 CommandResult UiDriver::screenshot(const std::string& file) {
+    if (auto shown = host_.overlay().requestScreenshot(file)) {
+        if (shown->wait_for(std::chrono::seconds(5)) != std::future_status::ready ||
+            !shown->get()) {
+            return CommandResult::failure("cannot write " + file + " from the window");
+        }
+        host_.log().write("Wrote " + file);
+        return CommandResult::success();
+    }
     return host_.withFrameLock([&] {
         ImGuiContext& g = use(host_);
         if (host_.overlay().frameCount() == 0) {

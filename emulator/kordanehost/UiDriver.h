@@ -28,6 +28,8 @@ class UiDriver {
     CommandResult open();
     CommandResult close();
     CommandResult selectTab(const std::string& title);
+    // Logs one "tab: TITLE" line per tab of the plugin window, in order.
+    CommandResult listTabs();
     // Presses a button, radio button, selectable, tab or tree node.
     CommandResult click(const std::string& path);
     CommandResult check(const std::string& path, bool on);

@@ -1,0 +1,205 @@
+#include "Session.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "WindowApp.h"
+#include "kordanehost/Console.h"
+#include "kordanehost/Host.h"
+#include "netcode-plugin/NetcodeStandIn.h"
+
+namespace kordane {
+namespace {
+
+// Lines typed at the prompt, handed from the reader thread to the game thread. Shared so a
+// reader still blocked in getline when the session ends touches nothing that is gone.
+struct TypedLines {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool closed = false;
+};
+
+// Reads the prompt until end of input, "quit", or onLine answers false.
+void readLines(const std::function<bool(const std::string&)>& onLine) {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    std::string line;
+    while (true) {
+        if (terminal) {
+            std::cout << "kordane> " << std::flush;
+        }
+        if (!std::getline(std::cin, line) || line == "quit" || line == "exit" || !onLine(line)) {
+            return;
+        }
+    }
+}
+
+std::string setUp(emu::Host& host, const Options& options) {
+    host.setPluginLibrary("splitwright", options.plugin);
+    host.addBuiltinPlugin(netcode::NetcodeStandIn::kClassName,
+                          {.packageId = netcode::NetcodeStandIn::kPackageId,
+                           .makeEntry = &netcode::NetcodeStandIn::makeEntry,
+                           .makePlugin = [] {
+                               // Alone in this process there is no other player to send to.
+                               return std::make_shared<netcode::NetcodeStandIn>(nullptr);
+                           }});
+    return host.loadPlugin("splitwright");
+}
+
+// Scripts, then -c commands; false at the first failure.
+bool runGiven(emu::Host& host, const Options& options) {
+    for (const auto& script : options.scripts) {
+        if (host.quitRequested()) {
+            break;
+        }
+        auto result = host.console().runScript(script);
+        if (!result.ok) {
+            if (!result.error.empty()) {
+                host.log().write("error: " + result.error);
+            }
+            return false;
+        }
+    }
+    for (const auto& command : options.commands) {
+        if (host.quitRequested()) {
+            break;
+        }
+        if (!host.console().execute(command).ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+emu::HostOptions hostOptions(const Options& options) {
+    emu::HostOptions result;
+    result.kordanePath = options.kordanePath;
+    result.realtime = options.realtime;
+    result.framesOnGameThread = !options.realtime;
+    return result;
+}
+
+}  // namespace
+
+int runSimulated(const Options& options) {
+    emu::Host host(hostOptions(options));
+    if (auto failure = setUp(host, options); !failure.empty()) {
+        std::cerr << "kordane: " << failure << '\n';
+        return kExitBadSetup;
+    }
+    if (!runGiven(host, options)) {
+        return kExitCommandFailed;
+    }
+    if (options.interactive && !host.quitRequested()) {
+        readLines([&host](const std::string& line) {
+            host.console().execute(line);
+            return !host.quitRequested();
+        });
+    }
+    return kExitOk;
+}
+
+int runRealtime(const Options& options) {
+    std::unique_ptr<WindowApp> window;
+    if (options.window) {
+        std::string error;
+        window = WindowApp::open(&error);
+        if (!window) {
+            std::cerr << "kordane: " << error << '\n';
+            return kExitBadSetup;
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    emu::Host* live = nullptr;
+    bool overlayDone = false;
+    std::atomic<bool> quit{false};
+    std::atomic<int> exitCode{kExitOk};
+    auto typed = std::make_shared<TypedLines>();
+
+    std::thread game([&] {
+        emu::Host host(hostOptions(options));
+        const auto failure = setUp(host, options);
+        if (!failure.empty()) {
+            std::cerr << "kordane: " << failure << '\n';
+            exitCode = kExitBadSetup;
+            quit = true;
+        } else {
+            {
+                std::lock_guard lock(mutex);
+                live = &host;
+            }
+            changed.notify_all();
+            if (!runGiven(host, options)) {
+                exitCode = kExitCommandFailed;
+                quit = true;
+            } else if (!options.window && !options.interactive) {
+                quit = true;
+            }
+            while (!quit && !host.quitRequested()) {
+                std::deque<std::string> lines;
+                {
+                    std::lock_guard lock(typed->mutex);
+                    lines.swap(typed->lines);
+                    if (typed->closed && !options.window) {
+                        quit = true;
+                    }
+                }
+                for (const auto& line : lines) {
+                    host.console().execute(line);
+                }
+                host.tick();
+            }
+        }
+        quit = true;
+        changed.notify_all();
+        // The overlay draws from the host until it has stopped.
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return overlayDone || live == nullptr; });
+        live = nullptr;
+    });
+
+    emu::Host* host = nullptr;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return live != nullptr || quit; });
+        host = live;
+    }
+    if (host != nullptr) {
+        if (options.interactive) {
+            std::thread([typed] {
+                readLines([&typed](const std::string& line) {
+                    std::lock_guard lock(typed->mutex);
+                    typed->lines.push_back(line);
+                    return true;
+                });
+                std::lock_guard lock(typed->mutex);
+                typed->closed = true;
+            }).detach();
+        }
+        if (window) {
+            window->run(*host, quit);
+            quit = true;
+        } else {
+            while (!quit) {
+                host->drawFrame();
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+        }
+    }
+    {
+        std::lock_guard lock(mutex);
+        overlayDone = true;
+    }
+    changed.notify_all();
+    game.join();
+    return exitCode;
+}
+
+}  // namespace kordane

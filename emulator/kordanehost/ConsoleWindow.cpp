@@ -1,0 +1,61 @@
+#include "ConsoleWindow.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "Host.h"
+
+namespace emu {
+namespace {
+
+constexpr std::size_t kLinesShown = 400;
+
+}  // namespace
+
+void ConsoleWindow::draw() {
+    if (!visible_) {
+        return;
+    }
+    ImGui::SetNextWindowPos(ImVec2(660, 60), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(600, 420), ImGuiCond_FirstUseEver);
+    bool open = true;
+    if (ImGui::Begin("Console", &open)) {
+        const float footer = ImGui::GetFrameHeightWithSpacing();
+        ImGui::BeginChild("Log", ImVec2(0, -footer), false, ImGuiWindowFlags_HorizontalScrollbar);
+        const auto entries = host_.log().entries();
+        const std::size_t first = entries.size() > kLinesShown ? entries.size() - kLinesShown : 0;
+        for (std::size_t i = first; i < entries.size(); ++i) {
+            const bool error = entries[i].rfind("error:", 0) == 0;
+            if (error) {
+                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.4f, 1.0f));
+            }
+            ImGui::TextUnformatted(entries[i].c_str());
+            if (error) {
+                ImGui::PopStyleColor();
+            }
+        }
+        if (entries.size() != shownEntries_) {
+            ImGui::SetScrollHereY(1.0f);
+            shownEntries_ = entries.size();
+        }
+        ImGui::EndChild();
+        ImGui::SetNextItemWidth(-1.0f);
+        if (ImGui::InputText("##command", input_, sizeof input_,
+                             ImGuiInputTextFlags_EnterReturnsTrue)) {
+            const std::string line = input_;
+            input_[0] = '\0';
+            if (!line.empty()) {
+                host_.log().write("] " + line);
+                host_.executeCommand(line, 0);
+            }
+            ImGui::SetKeyboardFocusHere(-1);
+        }
+    }
+    ImGui::End();
+    if (!open) {
+        visible_ = false;
+    }
+}
+
+}  // namespace emu

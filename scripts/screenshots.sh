@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Regenerates docs/screenshots: the plugin window with each of its tabs, as a user sees it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh release
+kordane=build/release/kordane
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+out=docs/screenshots
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+# The scene every screenshot is taken in.
+scene=(-c "sim_map orvelsgiant" -c "sim_kismet Level int 3" -c "sim_kismet Timing bool true"
+       -c "sim_kismet displaytimer string 01:23" -c "sim_tick 120" -c ui_open)
+
+"$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
+mapfile -t tabs < <("$kordane" --kordane-path "$home" "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')
+for tab in "${tabs[@]}"; do
+    slug=$(echo "$tab" | tr 'A-Z ' 'a-z-')
+    "$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_tab $tab" -c "sim_tick 4" \
+        -c "ui_screenshot $out/$slug.png" >/dev/null
+    echo "$out/$slug.png"
+done
+echo "$out/window.png"
