@@ -7,6 +7,7 @@
 #include "PluginInfo.h"
 #include "components/PanelHelpers.h"
 #include "host/CarWrapper.h"
+#include "livesplit/LiveSplitComponent.h"
 #include "netcode/NetcodeManager.h"
 
 namespace {
@@ -30,6 +31,8 @@ Splitwright::Splitwright()
 Splitwright::~Splitwright() = default;
 
 void Splitwright::onLoad() {
+    // Tab order; each constructor registers its own console variables and commands.
+    components.emplace_back("LiveSplit Controls", std::make_unique<LiveSplitComponent>(this));
     RegisterEventHooks();
     netcode = std::make_shared<NetcodeManager>(
         cvarManager, gameWrapper, exports, [this](const std::string& content, PriWrapper sender) {

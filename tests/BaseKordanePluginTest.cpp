@@ -29,6 +29,8 @@ class PluginWindowTest : public testing_support::HostFixture {
         entry->_filename = "splitwright";
         entry->_details = &exports;
         ASSERT_EQ(host->loadPluginObject("splitwright", entry, plugin), "");
+        // The window's behaviour is tested with panels of the test's own.
+        plugin->onUnload();
     }
 
     void addPanels(std::initializer_list<const char*> titles) {

@@ -10,6 +10,7 @@ const char* usageText() {
   --exec FILE                 run a console script (repeatable)
   -c "COMMAND"                run one console command (repeatable, after the scripts)
   --interactive               then read commands from standard input (default without --exec/-c)
+  --livesplit embedded|off    run the stand-in LiveSplit Server on 127.0.0.1:16834 (default) or not
   --window                    draw the overlay in a real window (needs a display, e.g. xvfb-run)
   --realtime                  advance the game at wall-clock speed (implied by --window)
   --kordane-path DIR          the host's folder (default: kordane-home beside kordane)
@@ -44,6 +45,15 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem
             options.realtime = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--livesplit") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            if (std::string_view(v) != "embedded" && std::string_view(v) != "off") {
+                *error = "--livesplit takes embedded or off";
+                return std::nullopt;
+            }
+            options.livesplitEmbedded = std::string_view(v) == "embedded";
         } else if (arg == "--plugin" || arg == "--exec" || arg == "-c" || arg == "--kordane-path") {
             if ((v = value()) == nullptr) {
                 return std::nullopt;

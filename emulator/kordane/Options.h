@@ -17,6 +17,7 @@ struct Options {
     bool interactive = false;
     bool window = false;
     bool realtime = false;
+    bool livesplitEmbedded = true;
 };
 
 // Nullopt with *error for a bad command line; *helpWanted for --help.

@@ -12,6 +12,8 @@
 #include "WindowApp.h"
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
+#include "kordanehost/LiveSplitCommands.h"
+#include "livesplit-standin/LiveSplitServer.h"
 #include "netcode-plugin/NetcodeStandIn.h"
 
 namespace kordane {
@@ -37,6 +39,27 @@ void readLines(const std::function<bool(const std::string&)>& onLine) {
             return;
         }
     }
+}
+
+// The stand-in LiveSplit Server inside the process, when asked for. A port already taken is
+// not fatal: a real or another stand-in server may be listening there.
+std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
+                                                           const Options& options) {
+    if (!options.livesplitEmbedded) {
+        return nullptr;
+    }
+    livesplit::LiveSplitServer::Options serverOptions;
+    serverOptions.log = [&host](const std::string& line) { host.log().write(line); };
+    // Split times in game time, so a scripted run shows the times it was played in.
+    serverOptions.clock = [&host] { return host.now(); };
+    auto server = std::make_unique<livesplit::LiveSplitServer>(serverOptions);
+    std::string error;
+    if (!server->start(&error)) {
+        host.log().write("LiveSplit Server stand-in not started: " + error);
+        return nullptr;
+    }
+    emu::addLiveSplitCommands(host.console(), host, *server);
+    return server;
 }
 
 std::string setUp(emu::Host& host, const Options& options) {
@@ -88,6 +111,7 @@ emu::HostOptions hostOptions(const Options& options) {
 
 int runSimulated(const Options& options) {
     emu::Host host(hostOptions(options));
+    auto livesplit = startLiveSplit(host, options);
     if (auto failure = setUp(host, options); !failure.empty()) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
@@ -125,6 +149,7 @@ int runRealtime(const Options& options) {
 
     std::thread game([&] {
         emu::Host host(hostOptions(options));
+        auto livesplit = startLiveSplit(host, options);
         const auto failure = setUp(host, options);
         if (!failure.empty()) {
             std::cerr << "kordane: " << failure << '\n';

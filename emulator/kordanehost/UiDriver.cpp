@@ -65,6 +65,8 @@ void UiDriver::frame() {
         host_.tick();
         host_.drawFrame();
     }
+    // What the frame's panels handed to the game thread has run when the frame is done.
+    host_.runQueued();
 }
 
 ImGuiWindow* UiDriver::pluginWindow(std::string* error) {

@@ -1,0 +1,130 @@
+#include "LiveSplitCommands.h"
+
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "CommandArgs.h"
+#include "Console.h"
+#include "Host.h"
+#include "livesplit-standin/LiveSplitServer.h"
+
+namespace emu {
+namespace {
+
+constexpr auto kWaitForOtherThreads = std::chrono::seconds(2);
+constexpr auto kPollInterval = std::chrono::milliseconds(2);
+
+std::vector<std::string> splitCommas(const std::string& text) {
+    std::vector<std::string> items;
+    if (text == "-") {
+        return items;
+    }
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, ',')) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::string joinCommas(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) {
+        text += (text.empty() ? "" : ",") + item;
+    }
+    return text.empty() ? "-" : text;
+}
+
+// Polls until done() holds or the wait is over; the game does not advance meanwhile.
+template <typename Done>
+bool waitFor(Done done) {
+    const auto until = std::chrono::steady_clock::now() + kWaitForOtherThreads;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+    return true;
+}
+
+}  // namespace
+
+void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServer& server) {
+    console.addBuiltin("livesplit_segments", "livesplit_segments N", [&server](const Words& words) {
+        CommandArgs args(words, "livesplit_segments N");
+        if (auto bad = args.checkCount(1, 1)) {
+            return *bad;
+        }
+        std::string error;
+        auto segments = args.integer(0, &error);
+        if (!segments) {
+            return CommandResult::failure(error);
+        }
+        if (*segments < 1 || *segments > 1000) {
+            return CommandResult::failure("a run has 1 to 1000 segments");
+        }
+        server.setSegments(*segments);
+        return CommandResult::success();
+    });
+
+    console.addBuiltin("livesplit_status", "livesplit_status",
+                       [&host, &server](const Words& words) {
+                           CommandArgs args(words, "livesplit_status");
+                           if (auto bad = args.checkCount(0, 0)) {
+                               return *bad;
+                           }
+                           host.log().write(server.table());
+                           return CommandResult::success();
+                       });
+
+    auto cursor = std::make_shared<std::size_t>(0);
+    console.addCheck("livesplit", [&server, cursor](const Words& words) {
+        CommandArgs args(words, "expect livesplit LINES (comma separated, - for none)");
+        if (auto bad = args.checkCount(2, 2)) {
+            return *bad;
+        }
+        const auto expected = splitCommas(args.word(1));
+        std::vector<std::string> got;
+        const bool matched = waitFor([&] {
+            const auto received = server.received();
+            got.clear();
+            for (std::size_t i = *cursor; i < received.size(); ++i) {
+                got.push_back(received[i].line);
+            }
+            return got == expected;
+        });
+        *cursor += got.size();
+        if (!matched) {
+            return CommandResult::failure("expect livesplit: the server received " +
+                                          joinCommas(got) + ", not " + joinCommas(expected));
+        }
+        return CommandResult::success();
+    });
+
+    console.addCheck("timer", [&server](const Words& words) {
+        CommandArgs args(words, "expect timer NotRunning|Running|Paused|Ended SPLIT_INDEX");
+        if (auto bad = args.checkCount(3, 3)) {
+            return *bad;
+        }
+        std::string error;
+        auto phase = livesplit::parsePhase(args.word(1));
+        auto index = args.integer(2, &error);
+        if (!phase) {
+            return args.usageError();
+        }
+        if (!index) {
+            return CommandResult::failure(error);
+        }
+        if (!waitFor([&] { return server.phase() == *phase && server.splitIndex() == *index; })) {
+            return CommandResult::failure(std::string("expect timer: the timer is ") +
+                                          livesplit::phaseName(server.phase()) +
+                                          " at split index " + std::to_string(server.splitIndex()));
+        }
+        return CommandResult::success();
+    });
+}
+
+}  // namespace emu

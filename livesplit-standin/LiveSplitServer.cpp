@@ -1,0 +1,198 @@
+#include "LiveSplitServer.h"
+
+#include <array>
+#include <deque>
+
+#include "LineReader.h"
+
+namespace livesplit {
+
+class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
+  public:
+    Session(LiveSplitServer& server, asio::ip::tcp::socket socket)
+        : server_(server), socket_(std::move(socket)) {}
+
+    void read() {
+        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](
+                                                           const std::error_code& error,
+                                                           std::size_t size) {
+            if (error) {
+                self->server_.log("LiveSplit Server: a client left (" + error.message() + ")");
+                return;
+            }
+            const auto status = self->reader_.feed(
+                std::string_view(self->buffer_.data(), size),
+                [&](const std::string& line) { self->server_.onLine(line, self); });
+            if (status != LineReader::Status::Ok) {
+                self->server_.log(status == LineReader::Status::LineTooLong
+                                      ? "LiveSplit Server: dropped a client that sent a line "
+                                        "over 4 KiB"
+                                      : "LiveSplit Server: dropped a client that sent a control "
+                                        "byte");
+                std::error_code ignored;
+                self->socket_.close(ignored);
+                return;
+            }
+            self->read();
+        });
+    }
+
+    void reply(std::string line) {
+        outgoing_.push_back(std::move(line) + "\n");
+        if (outgoing_.size() == 1) {
+            writeNext();
+        }
+    }
+
+    void close() {
+        std::error_code ignored;
+        socket_.close(ignored);
+    }
+
+  private:
+    void writeNext() {
+        asio::async_write(socket_, asio::buffer(outgoing_.front()),
+                          [self = shared_from_this()](const std::error_code& error, std::size_t) {
+                              self->outgoing_.pop_front();
+                              if (!error && !self->outgoing_.empty()) {
+                                  self->writeNext();
+                              }
+                          });
+    }
+
+    LiveSplitServer& server_;
+    asio::ip::tcp::socket socket_;
+    std::array<char, 1024> buffer_{};
+    LineReader reader_;
+    std::deque<std::string> outgoing_;
+};
+
+LiveSplitServer::LiveSplitServer(Options options)
+    : options_(std::move(options)), timer_(options_.segments) {}
+
+LiveSplitServer::~LiveSplitServer() {
+    context_.stop();
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+bool LiveSplitServer::start(std::string* error) {
+    const std::pair<const char*, bool> addresses[] = {{"127.0.0.1", true}, {"::1", false}};
+    for (const auto& [address, required] : addresses) {
+        try {
+            auto acceptor = std::make_unique<asio::ip::tcp::acceptor>(context_);
+            // Port 0 takes a free port for IPv4; IPv6 then uses the same one.
+            const unsigned short port = acceptors_.empty() ? options_.port : this->port();
+            const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), port);
+            acceptor->open(endpoint.protocol());
+            acceptor->set_option(asio::socket_base::reuse_address(true));
+            if (endpoint.address().is_v6()) {
+                acceptor->set_option(asio::ip::v6_only(true));
+            }
+            acceptor->bind(endpoint);
+            acceptor->listen();
+            acceptors_.push_back(std::move(acceptor));
+        } catch (const std::system_error& failure) {
+            if (required) {
+                *error = std::string("cannot listen on ") + address + ":" +
+                         std::to_string(options_.port) + ": " + failure.code().message();
+                acceptors_.clear();
+                return false;
+            }
+        }
+    }
+    for (auto& acceptor : acceptors_) {
+        accept(*acceptor);
+    }
+    thread_ = std::thread([this] { context_.run(); });
+    return true;
+}
+
+void LiveSplitServer::accept(asio::ip::tcp::acceptor& acceptor) {
+    acceptor.async_accept(
+        [this, &acceptor](const std::error_code& error, asio::ip::tcp::socket socket) {
+            if (error) {
+                return;
+            }
+            auto session = std::make_shared<Session>(*this, std::move(socket));
+            {
+                std::lock_guard lock(mutex_);
+                std::erase_if(sessions_, [](const auto& weak) { return weak.expired(); });
+                sessions_.push_back(session);
+            }
+            session->read();
+            accept(acceptor);
+        });
+}
+
+double LiveSplitServer::now() const {
+    if (options_.clock) {
+        return options_.clock();
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+void LiveSplitServer::log(const std::string& text) const {
+    if (options_.log) {
+        options_.log(text);
+    }
+}
+
+void LiveSplitServer::onLine(const std::string& line, const std::shared_ptr<Session>& session) {
+    const double at = now();
+    LiveSplitTimer::Outcome outcome;
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back({at, line});
+        outcome = timer_.apply(line, at);
+    }
+    if (outcome.kind == LiveSplitTimer::Kind::Unknown) {
+        log("LiveSplit Server: [" + formatTime(at) + "] ignored unknown command \"" + line + "\"");
+        return;
+    }
+    log("LiveSplit Server: [" + formatTime(at) + "] " + line);
+    if (outcome.kind == LiveSplitTimer::Kind::Query) {
+        session->reply(outcome.reply);
+    }
+}
+
+unsigned short LiveSplitServer::port() const {
+    return acceptors_.empty() ? 0 : acceptors_.front()->local_endpoint().port();
+}
+
+std::vector<LiveSplitServer::Received> LiveSplitServer::received() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+TimerPhase LiveSplitServer::phase() const {
+    std::lock_guard lock(mutex_);
+    return timer_.phase();
+}
+
+int LiveSplitServer::splitIndex() const {
+    std::lock_guard lock(mutex_);
+    return timer_.splitIndex();
+}
+
+void LiveSplitServer::setSegments(int segments) {
+    std::lock_guard lock(mutex_);
+    timer_.setSegments(segments);
+}
+
+std::string LiveSplitServer::table() const {
+    std::lock_guard lock(mutex_);
+    return timer_.table(now());
+}
+
+std::size_t LiveSplitServer::clientCount() const {
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& session : sessions_) {
+        count += session.expired() ? 0 : 1;
+    }
+    return count;
+}
+
+}  // namespace livesplit

@@ -1,0 +1,76 @@
+//! The stand-in LiveSplit Server: a TCP listener on the loopback that drives a timer.
+#pragma once
+
+#include <asio.hpp>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LiveSplitTimer.h"
+
+namespace livesplit {
+
+// Serves any number of clients on its own thread. A client that sends a control byte or a
+// line over 4 KiB, or breaks the connection, is dropped without harming the others. Every
+// public operation is thread-safe.
+class LiveSplitServer {
+  public:
+    static constexpr unsigned short kDefaultPort = 16834;
+
+    struct Options {
+        unsigned short port = kDefaultPort;
+        int segments = 10;
+        // Receives one line per event (a line received, a client dropped); any thread.
+        std::function<void(const std::string&)> log;
+        // Seconds for the times of receipt and the timer; by default the wall clock since the
+        // server started. A host can hand its game clock. Called on the server's thread.
+        std::function<double()> clock;
+    };
+
+    struct Received {
+        double seconds;  // on the server's clock
+        std::string line;
+    };
+
+    explicit LiveSplitServer(Options options);
+    ~LiveSplitServer();
+    LiveSplitServer(const LiveSplitServer&) = delete;
+    LiveSplitServer& operator=(const LiveSplitServer&) = delete;
+
+    // Listens on 127.0.0.1 and, where the machine has it, ::1. False with *error when the
+    // IPv4 port cannot be taken.
+    bool start(std::string* error);
+
+    // The IPv4 port listened on (the chosen one when started with port 0).
+    unsigned short port() const;
+    std::vector<Received> received() const;
+    TimerPhase phase() const;
+    int splitIndex() const;
+    void setSegments(int segments);
+    std::string table() const;
+    std::size_t clientCount() const;
+
+  private:
+    class Session;
+    void accept(asio::ip::tcp::acceptor& acceptor);
+    void onLine(const std::string& line, const std::shared_ptr<Session>& session);
+    double now() const;
+    void log(const std::string& text) const;
+
+    Options options_;
+    asio::io_context context_;
+    std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
+    std::thread thread_;
+    const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+
+    mutable std::mutex mutex_;
+    LiveSplitTimer timer_;
+    std::vector<Received> received_;
+    std::vector<std::weak_ptr<Session>> sessions_;
+};
+
+}  // namespace livesplit

@@ -1,0 +1,67 @@
+//! `livesplit-server`: the stand-in LiveSplit Server on its own, to watch in a terminal.
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "LiveSplitServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onSignal(int) {
+    g_stop = 1;
+}
+
+int usage() {
+    std::cerr << "usage: livesplit-server [--port 16834] [--segments N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    livesplit::LiveSplitServer::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--port" || arg == "--segments") && i + 1 < argc) {
+            char* end = nullptr;
+            const long value = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || value <= 0 || (arg == "--port" && value > 65535)) {
+                return usage();
+            }
+            if (arg == "--port") {
+                options.port = static_cast<unsigned short>(value);
+            } else {
+                options.segments = static_cast<int>(value);
+            }
+        } else {
+            return usage();
+        }
+    }
+    std::mutex out;
+    options.log = [&out](const std::string& line) {
+        std::lock_guard lock(out);
+        std::cout << line << std::endl;
+    };
+    livesplit::LiveSplitServer server(options);
+    std::string error;
+    if (!server.start(&error)) {
+        std::cerr << "livesplit-server: " << error << '\n';
+        return 1;
+    }
+    std::cout << "Listening on 127.0.0.1:" << options.port << " with " << options.segments
+              << " segments; Ctrl-C prints the run and stops." << std::endl;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (g_stop == 0) {
+        pause();
+    }
+    std::lock_guard lock(out);
+    std::cout << server.table() << std::endl;
+    return 0;
+}

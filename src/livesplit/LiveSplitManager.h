@@ -1,0 +1,55 @@
+//! The one object through which the tab, the auto splitters and the commands reach LiveSplit.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "host/CVarManagerWrapper.h"
+#include "livesplit/LiveSplitClient.h"
+
+class Splitwright;
+
+// Belongs to the library, not to a load of the plugin: it keeps the connection, its state
+// and the status message across onUnload/onLoad. Commands are called on the game thread;
+// IsConnected, IsConnecting and GetStatusMessage from any thread.
+class LiveSplitManager {
+  public:
+    static constexpr const char* kHost = "localhost";
+    static constexpr const char* kPort = "16834";
+    static constexpr const char* kInitialStatus =
+        "Waiting for a connection to the LiveSplit Server.";
+
+    // The library's manager; the first request creates it (and the client) for this plugin.
+    static LiveSplitManager& Get(Splitwright* plugin);
+
+    // The manager outlives the plugin object that first asked for it (it lives until the
+    // library is unloaded, and workers may report until then), so it keeps its own reference
+    // to the host console rather than a pointer to the plugin object.
+    LiveSplitManager(std::shared_ptr<CVarManagerWrapper> console, LiveSplitClient& client);
+
+    void Connect();
+    void Disconnect();
+    bool IsConnected() const { return client->IsConnected(); }
+    bool IsConnecting() const { return client->IsConnecting(); }
+    std::string GetStatusMessage() const;
+
+    void StartTimer();
+    void Split();
+    void Reset();
+    void Pause();
+    void Resume();
+    void SkipSplit();
+    void UndoSplit();
+    void StartOrSplit();
+
+  private:
+    // Stores the message as the status and logs it as "LiveSplit: " + message.
+    void ReportStatus(const std::string& message);
+
+    std::shared_ptr<CVarManagerWrapper> console;
+    LiveSplitClient* client;
+    mutable std::mutex statusMutex;
+    std::string statusMessage = kInitialStatus;
+    ResultCallback statusCallback;
+};

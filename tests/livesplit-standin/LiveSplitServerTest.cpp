@@ -1,0 +1,92 @@
+// The stand-in server with several real clients on a loopback port of its own.
+#include "livesplit-standin/LiveSplitServer.h"
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+#include <thread>
+
+namespace {
+
+using livesplit::LiveSplitServer;
+
+class Client {
+  public:
+    explicit Client(unsigned short port) : socket_(context_) {
+        socket_.connect({asio::ip::make_address("127.0.0.1"), port});
+    }
+    void send(const std::string& bytes) { asio::write(socket_, asio::buffer(bytes)); }
+    std::string readLine() {
+        asio::read_until(socket_, buffer_, '\n');
+        std::istream in(&buffer_);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    // True once the server has closed this connection.
+    bool closedByServer() {
+        std::error_code error;
+        char byte;
+        socket_.read_some(asio::buffer(&byte, 1), error);
+        return error == asio::error::eof || error == asio::error::connection_reset;
+    }
+
+  private:
+    asio::io_context context_;
+    asio::ip::tcp::socket socket_;
+    asio::streambuf buffer_;
+};
+
+class LiveSplitServerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        LiveSplitServer::Options options;
+        options.port = 0;
+        options.segments = 3;
+        server = std::make_unique<LiveSplitServer>(options);
+        std::string error;
+        ASSERT_TRUE(server->start(&error)) << error;
+    }
+    std::unique_ptr<LiveSplitServer> server;
+};
+
+TEST_F(LiveSplitServerTest, ClientsShareOneTimerAndQueriesAnswerTheAsker) {
+    Client first(server->port());
+    Client second(server->port());
+    first.send("starttimer\r\n");
+    second.send("split\r\ngetsplitindex\r\n");
+    EXPECT_EQ(second.readLine(), "1");
+    first.send("getcurrenttimerphase\n");
+    EXPECT_EQ(first.readLine(), "Running");
+    std::vector<std::string> lines;
+    for (const auto& received : server->received()) {
+        lines.push_back(received.line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"starttimer", "split", "getsplitindex",
+                                               "getcurrenttimerphase"}));
+}
+
+TEST_F(LiveSplitServerTest, MisbehavingClientIsDroppedAndTheOthersCarryOn) {
+    Client good(server->port());
+    Client flooding(server->port());
+    Client garbage(server->port());
+    flooding.send(std::string(5000, 'x'));
+    garbage.send(std::string("\x00\x01split\n", 8));
+    EXPECT_TRUE(flooding.closedByServer());
+    EXPECT_TRUE(garbage.closedByServer());
+    good.send("ping\r\n");
+    EXPECT_EQ(good.readLine(), "pong");
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::NotRunning);
+}
+
+TEST_F(LiveSplitServerTest, NewRunOfSegmentsStopsTheTimer) {
+    Client client(server->port());
+    client.send("start\nping\n");
+    EXPECT_EQ(client.readLine(), "pong");
+    server->setSegments(5);
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::NotRunning);
+    client.send("getsplitcount\n");
+    EXPECT_EQ(client.readLine(), "5");
+}
+
+}  // namespace

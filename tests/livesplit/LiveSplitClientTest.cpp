@@ -1,0 +1,191 @@
+// The client against real sockets on the loopback.
+#include "livesplit/LiveSplitClient.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <vector>
+
+#include "RawServer.h"
+#include "StalledListener.h"
+
+namespace {
+
+// Collects reports, which arrive on worker threads for completions.
+class Reports {
+  public:
+    ResultCallback callback() {
+        return [this](bool success, std::string message) {
+            std::lock_guard lock(mutex_);
+            items_.push_back({success, std::move(message)});
+            changed_.notify_all();
+        };
+    }
+    // Waits up to five seconds for the count to reach n, then returns everything so far.
+    std::vector<std::pair<bool, std::string>> waitFor(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return items_.size() >= n; });
+        return items_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::pair<bool, std::string>> items_;
+};
+
+constexpr const char* kNotConnected =
+    "A connection must be established to the LiveSplit Server before a message can be sent.";
+
+TEST(LiveSplitClientTest, ConnectSendsWholeLinesAndDisconnects) {
+    testing_support::RawServer server;
+    LiveSplitClient client;
+    Reports reports;
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    auto got = reports.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0],
+              std::make_pair(true, std::string("Successfully connected to the LiveSplit Server.")));
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_FALSE(client.IsConnecting());
+
+    client.Send("starttimer", reports.callback());
+    client.Send("split", reports.callback());
+    EXPECT_EQ(server.waitForBytes(17), "starttimer\r\nsplit\r\n");
+    got = reports.waitFor(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_TRUE(got[1].first && got[2].first);
+
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    got = reports.waitFor(4);
+    EXPECT_EQ(got[3].second,
+              "A connection has already been established with the LiveSplit Server.");
+
+    client.Disconnect(reports.callback());
+    got = reports.waitFor(5);
+    EXPECT_EQ(
+        got[4],
+        std::make_pair(true, std::string("Successfully disconnected from the LiveSplit Server.")));
+    EXPECT_FALSE(client.IsConnected());
+    client.Disconnect(reports.callback());
+    EXPECT_EQ(reports.waitFor(6)[5].second,
+              "A connection must be established with the LiveSplit Server before disconnecting.");
+}
+
+TEST(LiveSplitClientTest, NoServerListeningReportsTheFailureWithThePortLine) {
+    unsigned short freePort = 0;
+    {
+        testing_support::RawServer probe;
+        freePort = probe.port();
+    }
+    LiveSplitClient client;
+    Reports reports;
+    client.Connect("127.0.0.1", std::to_string(freePort), reports.callback());
+    auto got = reports.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].first);
+    EXPECT_EQ(got[0].second.rfind("Unable to connect to the LiveSplit Server: \"", 0), 0u);
+    EXPECT_NE(
+        got[0].second.find("\".\nMake sure the LiveSplit Server is running and open on port " +
+                           std::to_string(freePort) + "."),
+        std::string::npos);
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_FALSE(client.IsConnecting());
+}
+
+TEST(LiveSplitClientTest, CommandsWhileNotConnectedAreRefusedAndNeverSentLater) {
+    testing_support::RawServer server;
+    LiveSplitClient client;
+    Reports reports;
+    client.Send("split", reports.callback());
+    EXPECT_EQ(reports.waitFor(1)[0], std::make_pair(false, std::string(kNotConnected)));
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    reports.waitFor(2);
+    client.Send("reset", reports.callback());
+    EXPECT_EQ(server.waitForBytes(7), "reset\r\n");
+}
+
+TEST(LiveSplitClientTest, ResolutionFailureIsReportedAsAnError) {
+    LiveSplitClient client;
+    Reports reports;
+    client.Connect("no-such-host.invalid", "16834", reports.callback());
+    auto got = reports.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].second.rfind("Error while connecting to the LiveSplit Server: \"resolve: ", 0),
+              0u)
+        << got[0].second;
+    EXPECT_FALSE(client.IsConnecting());
+}
+
+TEST(LiveSplitClientTest, ServerClosingItsEndShowsOnlyWhenASendFails) {
+    auto server = std::make_unique<testing_support::RawServer>();
+    LiveSplitClient client;
+    Reports reports;
+    client.Connect("127.0.0.1", server->portText(), reports.callback());
+    reports.waitFor(1);
+    server->closeAll();
+    server.reset();
+    EXPECT_TRUE(client.IsConnected()) << "the client never reads, so it cannot know yet";
+    // The first write may still be accepted by the system; one of the next fails.
+    std::size_t sent = 1;
+    for (int i = 0; i < 20 && client.IsConnected(); ++i) {
+        client.Send("split", reports.callback());
+        reports.waitFor(++sent);
+    }
+    auto got = reports.waitFor(sent);
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(got.back().second.rfind(
+                  "Error while sending message 'split' to the LiveSplit Server: \"", 0),
+              0u)
+        << got.back().second;
+}
+
+TEST(LiveSplitClientTest, DisconnectWhileASendIsPendingReportsDisconnectThenTheAbortedSend) {
+    // A server that never reads: the window fills and a large write stays pending.
+    testing_support::RawServer server(0, false);
+    LiveSplitClient client;
+    Reports reports;
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    reports.waitFor(1);
+    client.Send(std::string(16 * 1024 * 1024, 'x'), reports.callback());
+    client.Disconnect(reports.callback());
+    auto got = reports.waitFor(3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].second, "Successfully disconnected from the LiveSplit Server.");
+    EXPECT_FALSE(got[2].first);
+    EXPECT_EQ(got[2].second.rfind("Error while sending message '", 0), 0u);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LiveSplitClientPending, WhileConnectingEverythingIsRefusedAndDestructionReportsNothing) {
+    testing_support::StalledListener stalled;
+    ASSERT_TRUE(stalled.stalled()) << "the system accepted every connection";
+    Reports reports;
+    {
+        LiveSplitClient client;
+        client.Connect("127.0.0.1", stalled.portText(), reports.callback());
+        EXPECT_TRUE(client.IsConnecting());
+        client.Connect("127.0.0.1", stalled.portText(), reports.callback());
+        client.Send("split", reports.callback());
+        client.Disconnect(reports.callback());
+        auto got = reports.waitFor(3);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_EQ(got[0].second,
+                  "Already attempting to establish a connection with the LiveSplit Server...");
+        EXPECT_EQ(got[1].second,
+                  "A message cannot be sent to the LiveSplit Server while attempting to establish "
+                  "a connection...");
+        EXPECT_EQ(got[2].second,
+                  "Cannot disconnect from the LiveSplit Server while attempting to establish a "
+                  "connection...");
+        EXPECT_TRUE(client.IsConnecting()) << "the attempt goes on";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(reports.waitFor(3).size(), 3u) << "the pending connect reported after destruction";
+}
+
+}  // namespace

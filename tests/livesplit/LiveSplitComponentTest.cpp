@@ -1,0 +1,116 @@
+// The LiveSplit console commands and tab, against the stand-in server on the fixed port.
+#include "livesplit/LiveSplitComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "PluginInHost.h"
+#include "StalledListener.h"
+#include "kordanehost/LiveSplitCommands.h"
+#include "livesplit-standin/LiveSplitServer.h"
+
+namespace {
+
+class LiveSplitComponentTest : public testing_support::PluginInHost {
+  protected:
+    void SetUp() override {
+        PluginInHost::SetUp();
+        livesplit::LiveSplitServer::Options options;
+        server = std::make_unique<livesplit::LiveSplitServer>(options);
+        std::string error;
+        ASSERT_TRUE(server->start(&error)) << error;
+        emu::addLiveSplitCommands(host->console(), *host, *server);
+    }
+    void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
+
+    void connect() {
+        run("speedrun_livesplit_connect");
+        run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
+    }
+
+    std::unique_ptr<livesplit::LiveSplitServer> server;
+};
+
+TEST_F(LiveSplitComponentTest, TenCommandsAreRegisteredInOrder) {
+    const auto names = host->notifiers().namesOwnedBy(host->ownerOf("splitwright"));
+    const std::vector<std::string> expected = {
+        "speedrun_livesplit_connect",      "speedrun_livesplit_disconnect",
+        "speedrun_livesplit_startorsplit", "speedrun_livesplit_start",
+        "speedrun_livesplit_pause",        "speedrun_livesplit_resume",
+        "speedrun_livesplit_reset",        "speedrun_livesplit_split",
+        "speedrun_livesplit_skipsplit",    "speedrun_livesplit_undosplit"};
+    ASSERT_GE(names.size(), expected.size());
+    std::vector<std::string> livesplit;
+    for (const auto& name : names) {
+        if (name.starts_with("speedrun_livesplit_")) {
+            livesplit.push_back(name);
+        }
+    }
+    EXPECT_EQ(livesplit, expected);
+}
+
+TEST_F(LiveSplitComponentTest, CommandsPutTheirWordsOnTheWireAndExtraWordsAreIgnored) {
+    connect();
+    run("speedrun_livesplit_start");
+    run("speedrun_livesplit_split now please");
+    run("speedrun_livesplit_undosplit");
+    run("speedrun_livesplit_startorsplit");
+    run("speedrun_livesplit_skipsplit");
+    run("speedrun_livesplit_pause");
+    run("speedrun_livesplit_resume");
+    run("speedrun_livesplit_reset");
+    run("expect livesplit starttimer,split,unsplit,startorsplit,skipsplit,pause,resume,reset");
+    run("expect timer NotRunning -1");
+    run("expect log LiveSplit: 'unsplit' message was successfully sent to the LiveSplit Server.");
+}
+
+TEST_F(LiveSplitComponentTest, CommandWhileNotConnectedIsRefusedWithItsStatusLine) {
+    run("speedrun_livesplit_split");
+    run("expect log LiveSplit: A connection must be established to the LiveSplit Server before a "
+        "message can be sent.");
+    connect();
+    run("expect livesplit -");
+}
+
+TEST_F(LiveSplitComponentTest, TabShowsOneControlSetForTheConnectionState) {
+    run("ui_open");
+    EXPECT_FALSE(attempt("ui_click LiveSplit Controls/Start").ok);
+    run("ui_click LiveSplit Controls/Connect");
+    run("expect log Successfully connected");
+    EXPECT_FALSE(attempt("ui_click LiveSplit Controls/Connect").ok);
+    run("ui_click LiveSplit Controls/Start");
+    run("ui_click LiveSplit Controls/Split");
+    run("ui_click LiveSplit Controls/Skip Split");
+    run("ui_click LiveSplit Controls/Undo Split");
+    run("ui_click LiveSplit Controls/Pause");
+    run("ui_click LiveSplit Controls/Resume");
+    run("ui_click LiveSplit Controls/Reset");
+    run("expect livesplit starttimer,split,skipsplit,unsplit,pause,resume,reset");
+    run("ui_click LiveSplit Controls/Disconnect");
+    run("expect log Successfully disconnected");
+    run("ui_click LiveSplit Controls/Connect");
+}
+
+TEST(SpinnerTest, AdvancesEveryFiftyMilliseconds) {
+    const std::pair<double, char> cases[] = {{0.0, '|'},   {0.049, '|'},  {0.051, '/'},
+                                             {0.101, '-'}, {0.151, '\\'}, {0.201, '|'},
+                                             {10.26, '/'}};
+    for (const auto& [seconds, expected] : cases) {
+        EXPECT_EQ(SpinnerCharacter(seconds), expected) << seconds;
+    }
+}
+
+class LiveSplitPendingTest : public testing_support::PluginInHost {};
+
+TEST_F(LiveSplitPendingTest, WhileConnectingTheTabOffersOnlyADisabledButton) {
+    testing_support::StalledListener stalled(16834);
+    ASSERT_TRUE(stalled.stalled());
+    run("ui_open");
+    run("ui_click LiveSplit Controls/Connect");
+    auto pressed = attempt("ui_click LiveSplit Controls/Connecting...");
+    EXPECT_EQ(pressed.error, "\"LiveSplit Controls/Connecting...\" is disabled");
+    EXPECT_FALSE(attempt("ui_click LiveSplit Controls/Start").ok);
+    run("speedrun_livesplit_split");
+    run("expect log A message cannot be sent to the LiveSplit Server while attempting");
+}
+
+}  // namespace
