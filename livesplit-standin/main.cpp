@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         if ((arg == "--port" || arg == "--segments") && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || value <= 0 || (arg == "--port" && value > 65535)) {
+            if (*end != '\0' || value < 0 || (arg == "--segments" && value == 0) ||
+                (arg == "--port" && value > 65535)) {
                 return usage();
             }
             if (arg == "--port") {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
         std::cerr << "livesplit-server: " << error << '\n';
         return 1;
     }
-    std::cout << "Listening on 127.0.0.1:" << options.port << " with " << options.segments
+    std::cout << "Listening on 127.0.0.1:" << server.port() << " with " << options.segments
               << " segments; Ctrl-C prints the run and stops." << std::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

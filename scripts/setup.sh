@@ -9,6 +9,10 @@ packages=(
     libglfw3-dev libgl-dev xvfb xauth
 )
 
+# Node runs the timer engine the stand-in LiveSplit Server is checked against.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

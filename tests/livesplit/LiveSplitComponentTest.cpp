@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginInHost.h"
+#include "RawServer.h"
 #include "StalledListener.h"
 #include "kordanehost/LiveSplitCommands.h"
 #include "livesplit-standin/LiveSplitServer.h"
@@ -88,6 +89,20 @@ TEST_F(LiveSplitComponentTest, TabShowsOneControlSetForTheConnectionState) {
     run("ui_click LiveSplit Controls/Disconnect");
     run("expect log Successfully disconnected");
     run("ui_click LiveSplit Controls/Connect");
+}
+
+class OutsideServerTest : public testing_support::PluginInHost {};
+
+TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
+    testing_support::RawServer server(16834);
+    run("speedrun_livesplit_connect");
+    run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
+    run("speedrun_livesplit_start");
+    run("speedrun_livesplit_split");
+    run("speedrun_livesplit_undosplit");
+    EXPECT_EQ(server.waitForBytes(26), "starttimer\r\nsplit\r\nunsplit\r\n");
+    run("speedrun_livesplit_disconnect");
+    run("expect log LiveSplit: Successfully disconnected from the LiveSplit Server.");
 }
 
 TEST(SpinnerTest, AdvancesEveryFiftyMilliseconds) {
