@@ -5,6 +5,7 @@
 #include "GameEventNames.h"
 #include "PluginExports.h"
 #include "PluginInfo.h"
+#include "components/KismetEditorComponent.h"
 #include "components/PanelHelpers.h"
 #include "host/CarWrapper.h"
 #include "livesplit/LiveSplitComponent.h"
@@ -33,6 +34,7 @@ Splitwright::~Splitwright() = default;
 void Splitwright::onLoad() {
     // Tab order; each constructor registers its own console variables and commands.
     components.emplace_back("LiveSplit Controls", std::make_unique<LiveSplitComponent>(this));
+    components.emplace_back("Kismet Editor", std::make_unique<KismetEditorComponent>(this));
     RegisterEventHooks();
     netcode = std::make_shared<NetcodeManager>(
         cvarManager, gameWrapper, exports, [this](const std::string& content, PriWrapper sender) {

@@ -1,0 +1,78 @@
+#include "KismetEditorComponent.h"
+
+#include <imgui.h>
+
+#include "Splitwright.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr ImGuiInputTextFlags kEnterReturnsTrue = ImGuiInputTextFlags_EnterReturnsTrue;
+
+// Draws the value's editor; true when the edit should be written.
+bool ValueEditor(KismetVariable& variable) {
+    const std::string id = "##" + variable.name;
+    switch (variable.type) {
+        case KismetVariableType::Bool:
+            return ImGui::Checkbox(id.c_str(), &variable.boolValue);
+        case KismetVariableType::Int:
+            return ImGui::InputInt(id.c_str(), &variable.intValue, 1, 1, kEnterReturnsTrue);
+        case KismetVariableType::Float:
+            return ImGui::InputFloat(id.c_str(), &variable.floatValue, 1.0f, 1.0f, "%.3f",
+                                     kEnterReturnsTrue);
+        default:
+            ImGui::AlignTextToFramePadding();
+            ImGui::Text("%s", KismetVariableManager::ValueText(variable).c_str());
+            return false;
+    }
+}
+
+}  // namespace
+
+KismetEditorComponent::KismetEditorComponent(Splitwright* plugin)
+    : PluginComponentBase(plugin), store(&KismetVariableManager::Get(plugin)) {
+    plugin->cvarManager->registerNotifier(
+        "speedrun_kismet_list",
+        [store = store, console = plugin->cvarManager](std::vector<std::string>) {
+            console->log("Listing all kismet variables:");
+            for (const auto& variable : store->GetVariables()) {
+                console->log(variable.name + ": " + KismetVariableManager::ValueText(variable));
+            }
+            console->log("All kismet variables have been listed.");
+        },
+        "", 0);
+}
+
+void KismetEditorComponent::OnEvent(const std::string& eventName, bool isPost, void*) {
+    store->OnEvent(eventName, isPost);
+}
+
+void KismetEditorComponent::Render() {
+    auto variables = store->GetVariables();
+    if (variables.empty()) {
+        ImGui::Text("No kismet variables were found for the current map.");
+        return;
+    }
+    ImGui::Columns(3, "Kismet Variables", true);
+    ImGui::Separator();
+    for (const char* header : {"Name", "Value", "Type"}) {
+        ImGui::Text("%s", header);
+        ImGui::NextColumn();
+    }
+    ImGui::Separator();
+    for (auto& variable : variables) {
+        ImGui::AlignTextToFramePadding();
+        ImGui::Text("%s", variable.name.c_str());
+        ImGui::NextColumn();
+        if (ValueEditor(variable)) {
+            plugin->gameWrapper->Execute(
+                [store = store, edited = variable](GameWrapper*) { store->Write(edited); });
+        }
+        ImGui::NextColumn();
+        ImGui::AlignTextToFramePadding();
+        ImGui::Text("%s", KismetVariableManager::TypeName(variable).c_str());
+        ImGui::NextColumn();
+    }
+    ImGui::Columns(1, nullptr, true);
+    ImGui::Separator();
+}

@@ -1,0 +1,21 @@
+//! The "Kismet Editor" tab: the map's kismet variables in a table, and speedrun_kismet_list.
+#pragma once
+
+#include "components/PluginComponentBase.h"
+
+class KismetVariableManager;
+
+class KismetEditorComponent : public PluginComponentBase {
+  public:
+    // Registers speedrun_kismet_list.
+    explicit KismetEditorComponent(Splitwright* plugin);
+
+    // Passes every event to the store: the only path by which it is refreshed.
+    void OnEvent(const std::string& eventName, bool isPost, void* params) override;
+    // Name, value editor and type of every variable; bool, int and float are editable, and
+    // each committed edit is written on the game thread.
+    void Render() override;
+
+  private:
+    KismetVariableManager* store;
+};

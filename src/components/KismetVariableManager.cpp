@@ -1,0 +1,220 @@
+#include "KismetVariableManager.h"
+
+#include <cstdio>
+
+#include "GameEventNames.h"
+#include "Splitwright.h"
+
+namespace {
+
+constexpr float kInitGameRefreshDelay = 1.0f;
+
+std::string printFloat(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    return buffer;
+}
+
+}  // namespace
+
+KismetVariableManager& KismetVariableManager::Get(Splitwright* plugin) {
+    static std::unique_ptr<KismetVariableManager> store;
+    if (!store) {
+        store = std::make_unique<KismetVariableManager>(plugin->gameWrapper);
+    }
+    return *store;
+}
+
+KismetVariableManager::KismetVariableManager(std::shared_ptr<GameWrapper> game)
+    : game(std::move(game)) {}
+
+void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost) {
+    if (!isPost) {
+        return;
+    }
+    if (eventName == splitwright::events::kSetVehicleInput) {
+        Refresh();
+    } else if (eventName == splitwright::events::kSoccarInitGame) {
+        // The store lives until the library is unloaded, after the host has dropped every
+        // timeout of the plugin.
+        game->SetTimeout([this](GameWrapper*) { Refresh(); }, kInitGameRefreshDelay);
+    } else if (eventName == splitwright::events::kSoccarDestroyed) {
+        std::lock_guard lock(mutex);
+        variables.clear();
+    }
+}
+
+KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper& wrapper) {
+    KismetVariable variable;
+    variable.name = wrapper.GetVarName();
+    if (wrapper.IsNull()) {
+        return variable;
+    }
+    if (wrapper.IsBool()) {
+        variable.type = KismetVariableType::Bool;
+        variable.boolValue = wrapper.GetBool();
+    } else if (wrapper.IsInt()) {
+        variable.type = KismetVariableType::Int;
+        variable.intValue = wrapper.GetInt();
+    } else if (wrapper.IsFloat()) {
+        variable.type = KismetVariableType::Float;
+        variable.floatValue = wrapper.GetFloat();
+    } else if (wrapper.IsVector()) {
+        variable.type = KismetVariableType::Vector;
+        variable.vectorValue = wrapper.GetVector();
+    } else if (wrapper.IsString()) {
+        variable.type = KismetVariableType::String;
+        variable.stringValue = wrapper.GetString();
+    } else if (wrapper.IsObjectList()) {
+        variable.type = KismetVariableType::ObjectList;
+        variable.stringValue = "Its an object list";
+    } else if (wrapper.IsActor()) {
+        variable.type = KismetVariableType::Actor;
+        variable.stringValue = "Its an actor";
+    }
+    return variable;
+}
+
+void KismetVariableManager::Refresh() {
+    std::vector<KismetVariable> fresh;
+    SequenceWrapper sequence = game->GetMainSequence();
+    if (!sequence.IsNull()) {
+        const auto all = sequence.GetAllSequenceVariables(false);
+        fresh.reserve(all.size());
+        for (const auto& [name, wrapper] : all) {
+            fresh.push_back(FromWrapper(wrapper));
+        }
+    }
+    std::lock_guard lock(mutex);
+    variables.swap(fresh);
+}
+
+std::vector<KismetVariable> KismetVariableManager::GetVariables() const {
+    std::lock_guard lock(mutex);
+    return variables;
+}
+
+KismetVariable KismetVariableManager::Find(const std::string& name) const {
+    std::lock_guard lock(mutex);
+    for (const auto& variable : variables) {
+        if (variable.name == name) {
+            return variable;
+        }
+    }
+    KismetVariable missing;
+    missing.name = name;
+    return missing;
+}
+
+bool KismetVariableManager::GetBool(const std::string& name) const {
+    return Find(name).boolValue;
+}
+int32_t KismetVariableManager::GetInt(const std::string& name) const {
+    return Find(name).intValue;
+}
+float KismetVariableManager::GetFloat(const std::string& name) const {
+    return Find(name).floatValue;
+}
+std::string KismetVariableManager::GetString(const std::string& name) const {
+    return Find(name).stringValue;
+}
+
+void KismetVariableManager::SetBool(const std::string& name, bool value) {
+    KismetVariable variable = Find(name);
+    variable.boolValue = value;
+    Write(variable);
+}
+
+void KismetVariableManager::SetInt(const std::string& name, int32_t value) {
+    KismetVariable variable = Find(name);
+    variable.intValue = value;
+    Write(variable);
+}
+
+void KismetVariableManager::SetFloat(const std::string& name, float value) {
+    KismetVariable variable = Find(name);
+    variable.floatValue = value;
+    Write(variable);
+}
+
+void KismetVariableManager::SetString(const std::string& name, const std::string& value) {
+    KismetVariable variable = Find(name);
+    variable.stringValue = value;
+    Write(variable);
+}
+
+void KismetVariableManager::Write(const KismetVariable& variable) {
+    SequenceWrapper sequence = game->GetMainSequence();
+    if (sequence.IsNull()) {
+        return;
+    }
+    auto all = sequence.GetAllSequenceVariables(false);
+    auto found = all.find(variable.name);
+    if (found == all.end()) {
+        return;
+    }
+    SequenceVariableWrapper& target = found->second;
+    switch (variable.type) {
+        case KismetVariableType::Bool:
+            target.SetBool(variable.boolValue);
+            break;
+        case KismetVariableType::Int:
+            target.SetInt(variable.intValue);
+            break;
+        case KismetVariableType::Float:
+            target.SetFloat(variable.floatValue);
+            break;
+        case KismetVariableType::String:
+            target.SetString(variable.stringValue);
+            break;
+        case KismetVariableType::Vector:
+        case KismetVariableType::ObjectList:
+        case KismetVariableType::Actor:
+        case KismetVariableType::Unknown:
+            break;
+    }
+}
+
+std::string KismetVariableManager::TypeName(const KismetVariable& variable) {
+    switch (variable.type) {
+        case KismetVariableType::Bool:
+            return "bool";
+        case KismetVariableType::Int:
+            return "int";
+        case KismetVariableType::Float:
+            return "float";
+        case KismetVariableType::Vector:
+            return "Vector";
+        case KismetVariableType::String:
+            return "string";
+        case KismetVariableType::ObjectList:
+            return "Object List";
+        case KismetVariableType::Actor:
+            return "Actor";
+        case KismetVariableType::Unknown:
+            return "Unknown";
+    }
+    return "Type Not Registered";
+}
+
+std::string KismetVariableManager::ValueText(const KismetVariable& variable) {
+    switch (variable.type) {
+        case KismetVariableType::Bool:
+            return variable.boolValue ? "true" : "false";
+        case KismetVariableType::Int:
+            return std::to_string(variable.intValue);
+        case KismetVariableType::Float:
+            return printFloat(variable.floatValue);
+        case KismetVariableType::Vector:
+            return "Vec(" + printFloat(variable.vectorValue.X) + ", " +
+                   printFloat(variable.vectorValue.Y) + ", " + printFloat(variable.vectorValue.Z) +
+                   ")";
+        case KismetVariableType::String:
+        case KismetVariableType::ObjectList:
+        case KismetVariableType::Actor:
+            return variable.stringValue;
+        case KismetVariableType::Unknown:
+            return "Unknown";
+    }
+    return "Type Not Registered";
+}

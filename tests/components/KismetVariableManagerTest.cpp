@@ -1,0 +1,103 @@
+// The kismet store against the stand-in game's main sequence.
+#include "components/KismetVariableManager.h"
+
+#include <gtest/gtest.h>
+
+#include "HostFixture.h"
+
+namespace {
+
+constexpr const char* kTick = "Function TAGame.Car_TA.SetVehicleInput";
+constexpr const char* kInitGame = "Function TAGame.GameEvent_Soccar_TA.InitGame";
+constexpr const char* kDestroyed = "Function TAGame.GameEvent_Soccar_TA.Destroyed";
+
+class KismetStoreTest : public testing_support::HostFixture {
+  protected:
+    KismetVariableManager store{std::make_shared<GameWrapper>(42)};
+};
+
+TEST_F(KismetStoreTest, WithoutAMainSequenceTheListIsEmptyAndReadsAreDefaults) {
+    store.Refresh();
+    EXPECT_TRUE(store.GetVariables().empty());
+    EXPECT_FALSE(store.GetBool("Timer"));
+    EXPECT_EQ(store.GetInt("Level"), 0);
+    EXPECT_EQ(store.GetString("displaytimer"), "");
+    EXPECT_EQ(store.Find("Level").type, KismetVariableType::Unknown);
+    store.SetInt("Level", 5);  // nothing to write to
+}
+
+TEST_F(KismetStoreTest, RefreshReadsEveryKindInTheHostsOrder) {
+    run("sim_map test");
+    run("sim_kismet b_flag bool true");
+    run("sim_kismet a_level int -4");
+    run("sim_kismet c_speed float 2.5");
+    run("sim_kismet d_spawn vector 1 2 3");
+    run("sim_kismet e_text string hello there");
+    run("sim_kismet f_list objectlist");
+    run("sim_kismet g_actor actor");
+    store.Refresh();
+    const auto variables = store.GetVariables();
+    ASSERT_EQ(variables.size(), 7u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"a_level", "-4"},          {"b_flag", "true"},
+        {"c_speed", "2.500000"},    {"d_spawn", "Vec(1.000000, 2.000000, 3.000000)"},
+        {"e_text", "hello there"},  {"f_list", "Its an object list"},
+        {"g_actor", "Its an actor"}};
+    const std::vector<std::string> types = {"int",    "bool",        "float", "Vector",
+                                            "string", "Object List", "Actor"};
+    for (std::size_t i = 0; i < variables.size(); ++i) {
+        EXPECT_EQ(variables[i].name, expected[i].first);
+        EXPECT_EQ(KismetVariableManager::ValueText(variables[i]), expected[i].second);
+        EXPECT_EQ(KismetVariableManager::TypeName(variables[i]), types[i]);
+    }
+    EXPECT_EQ(store.GetFloat("a_level"), 0.0f) << "the float field, not the integer converted";
+    KismetVariable odd;
+    odd.type = static_cast<KismetVariableType>(42);
+    EXPECT_EQ(KismetVariableManager::TypeName(odd), "Type Not Registered");
+    EXPECT_EQ(KismetVariableManager::ValueText(odd), "Type Not Registered");
+}
+
+TEST_F(KismetStoreTest, WritesReachTheGameAndTheCacheOnlyAtTheNextRefresh) {
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    run("sim_kismet displaytimer string 01:07");
+    run("sim_kismet Timing bool true");
+    run("sim_kismet Spawn vector 1 2 3");
+    store.Refresh();
+    store.SetInt("Level", 7);
+    store.SetString("displaytimer", "");
+    run("expect kismet Level 7");
+    run("expect kismet displaytimer \"\"");
+    EXPECT_EQ(store.GetInt("Level"), 1);
+    // A typed write of another kind writes the variable's own cached value.
+    store.SetInt("Timing", 0);
+    run("expect kismet Timing true");
+    KismetVariable spawn = store.Find("Spawn");
+    spawn.vectorValue = {9, 9, 9};
+    store.Write(spawn);
+    run("expect kismet Spawn 1 2 3");
+    store.SetInt("Missing", 3);
+    store.Refresh();
+    EXPECT_EQ(store.GetInt("Level"), 7);
+    EXPECT_EQ(store.Find("Missing").type, KismetVariableType::Unknown);
+}
+
+TEST_F(KismetStoreTest, EventsRefreshEmptyAndScheduleTheInitGameRefresh) {
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    store.OnEvent(kTick, false);
+    EXPECT_TRUE(store.GetVariables().empty()) << "pre reports are ignored";
+    store.OnEvent(kInitGame, true);
+    run("sim_kismet Level int 2");
+    store.OnEvent(kTick, true);
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    store.OnEvent(kDestroyed, true);
+    EXPECT_TRUE(store.GetVariables().empty());
+    run("sim_kismet Level int 3");
+    ticks(119);
+    EXPECT_TRUE(store.GetVariables().empty());
+    ticks(1);
+    EXPECT_EQ(store.GetInt("Level"), 3) << "one second after InitGame, whatever came between";
+}
+
+}  // namespace
