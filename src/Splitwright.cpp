@@ -9,6 +9,7 @@
 #include "components/PanelHelpers.h"
 #include "host/CarWrapper.h"
 #include "livesplit/LiveSplitComponent.h"
+#include "maptools/MapToolsSelectorComponent.h"
 #include "netcode/NetcodeManager.h"
 
 namespace {
@@ -33,6 +34,7 @@ Splitwright::~Splitwright() = default;
 
 void Splitwright::onLoad() {
     // Tab order; each constructor registers its own console variables and commands.
+    components.emplace_back("Map Tools", std::make_unique<MapToolsSelectorComponent>(this));
     components.emplace_back("LiveSplit Controls", std::make_unique<LiveSplitComponent>(this));
     components.emplace_back("Kismet Editor", std::make_unique<KismetEditorComponent>(this));
     RegisterEventHooks();

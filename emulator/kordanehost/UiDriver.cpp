@@ -246,7 +246,33 @@ std::optional<UiDriver::Target> UiDriver::locate(const std::string& path, std::s
     return std::nullopt;
 }
 
-CommandResult UiDriver::hover(const Target& target, const std::string& path) {
+CommandResult UiDriver::scrollIntoView(Target& target, const std::string& path) {
+    constexpr int kMaxWheelSteps = 200;
+    for (int step = 0; step < kMaxWheelSteps; ++step) {
+        ImGuiContext& g = use(host_);
+        const ImRect clip = target.window->InnerClipRect;
+        const float middle = (target.y0 + target.y1) * 0.5f;
+        if (middle >= clip.Min.y && middle <= clip.Max.y) {
+            return CommandResult::success();
+        }
+        // The wheel scrolls the window under the mouse, as it does for a person.
+        g.IO.MousePos = clip.GetCenter();
+        g.IO.MouseWheel = middle < clip.Min.y ? 1.0f : -1.0f;
+        frame();
+        use(host_).IO.MouseWheel = 0.0f;
+        auto moved = locateId(target.window, target.id);
+        if (!moved) {
+            return CommandResult::failure(notDrawn(path));
+        }
+        target = *moved;
+    }
+    return CommandResult::failure("\"" + path + "\" cannot be scrolled into view");
+}
+
+CommandResult UiDriver::hover(Target& target, const std::string& path) {
+    if (auto scrolled = scrollIntoView(target, path); !scrolled.ok) {
+        return scrolled;
+    }
     ImGuiContext& g = use(host_);
     g.IO.MousePos = ImVec2((target.x0 + target.x1) * 0.5f, (target.y0 + target.y1) * 0.5f);
     // Items that allow overlap (tabs) count as hovered only when the previous frame agreed.
@@ -256,7 +282,10 @@ CommandResult UiDriver::hover(const Target& target, const std::string& path) {
     if (g.HoveredId == target.id && g.HoveredIdDisabled) {
         return CommandResult::failure("\"" + path + "\" is disabled");
     }
-    if (g.HoveredId != target.id) {
+    // A text field that has the keyboard keeps other items from being hovered; a click
+    // elsewhere first releases it, as it does for a person.
+    const bool textFieldActive = g.ActiveId != 0 && g.ActiveId == g.InputTextState.ID;
+    if (g.HoveredId != target.id && !textFieldActive) {
         return CommandResult::failure("\"" + path + "\" cannot be reached with the mouse");
     }
     return CommandResult::success();
@@ -449,10 +478,9 @@ CommandResult UiDriver::screenshot(const std::string& file) {
         return CommandResult::success();
     }
     return host_.withFrameLock([&] {
+        // What the overlay shows now: a frame after everything done so far.
+        frame();
         ImGuiContext& g = use(host_);
-        if (host_.overlay().frameCount() == 0) {
-            frame();
-        }
         ImDrawData* data = ImGui::GetDrawData();
         if (data == nullptr || !data->Valid) {
             return CommandResult::failure("no frame has been drawn yet");

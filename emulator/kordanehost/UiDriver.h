@@ -69,8 +69,10 @@ class UiDriver {
                                            const IdFromSeed& idFromSeed);
     ImGuiWindow* pluginWindow(std::string* error);
     CommandResult ensureTab(const std::string& title);
-    // Moves the mouse over the target; fails when it is disabled or covered.
-    CommandResult hover(const Target& target, const std::string& path);
+    // Scrolls the target into view, then moves the mouse over it; fails when it is disabled
+    // or covered.
+    CommandResult hover(Target& target, const std::string& path);
+    CommandResult scrollIntoView(Target& target, const std::string& path);
     void pressMouse(float x, float y);
     void pressKey(int key, bool ctrl = false);
     bool checkboxIsOn(const Target& target);

@@ -1,0 +1,57 @@
+#include "AirDribbleHoopsAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kTimer = "Timer";
+constexpr const char* kLevel = "Level";
+constexpr int32_t kLastLevel = 21;
+
+}  // namespace
+
+void AirDribbleHoopsAutoSplitterComponent::OnEnable() {
+    timer.Load(kismet->GetBool(kTimer));
+    level.Load(kismet->GetInt(kLevel));
+}
+
+void AirDribbleHoopsAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                       void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kSoccarDestroyed) {
+        Reset(false);
+        return;
+    }
+    if (eventName != events::kSetVehicleInput) {
+        return;
+    }
+    timer.Update(kismet->GetBool(kTimer));
+    level.Update(kismet->GetInt(kLevel));
+    if (segment == 0 && timer.Changed(false, true)) {
+        Start(false);
+    }
+    // Tested after the start, so one tick may both start and split.
+    if (segment >= 1 && segment < kLastLevel) {
+        if (level.SteppedUp() && level.current == segment + 1) {
+            Split(false);
+        }
+    } else if (segment == kLastLevel && level.Changed(kLastLevel, 1)) {
+        Split(false);
+    }
+}
+
+std::string AirDribbleHoopsAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start at the selection of \"Speedrun Mode\".";
+}
+
+std::string AirDribbleHoopsAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after completing each level (21 splits in total).";
+}
+
+std::string AirDribbleHoopsAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset after leaving the match.";
+}

@@ -1,0 +1,114 @@
+#include "AutoSplitterComponent.h"
+
+#include <imgui.h>
+
+#include "Splitwright.h"
+#include "components/KismetVariableManager.h"
+#include "components/PanelHelpers.h"
+#include "livesplit/LiveSplitManager.h"
+
+AutoSplitterComponent::AutoSplitterComponent(Splitwright* plugin)
+    : PluginComponentBase(plugin),
+      liveSplit(&LiveSplitManager::Get(plugin)),
+      kismet(&KismetVariableManager::Get(plugin)) {}
+
+void AutoSplitterComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
+    if (isEnabled) {
+        OnGameEvent(eventName, isPost, params);
+    }
+}
+
+void AutoSplitterComponent::OnMapReset() {
+    segment = 0;
+    if (liveSplit->IsConnected() && isEnabled && isAutoResetEnabled) {
+        liveSplit->Reset();
+    }
+}
+
+void AutoSplitterComponent::OnEnable() {}
+
+std::string AutoSplitterComponent::GetStartDescription() {
+    return {};
+}
+std::string AutoSplitterComponent::GetSplitDescription() {
+    return {};
+}
+std::string AutoSplitterComponent::GetResetDescription() {
+    return {};
+}
+
+void AutoSplitterComponent::Start(bool relay) {
+    segment = 1;
+    if (liveSplit->IsConnected() && isEnabled && isAutoStartEnabled) {
+        liveSplit->StartTimer();
+    }
+    if (relay) {
+        plugin->SendNetcodeMessage("Start");
+    }
+}
+
+void AutoSplitterComponent::Split(bool relay) {
+    ++segment;
+    if (liveSplit->IsConnected() && isEnabled && isAutoSplitEnabled) {
+        liveSplit->Split();
+    }
+    if (relay) {
+        plugin->SendNetcodeMessage("Split");
+    }
+}
+
+void AutoSplitterComponent::Reset(bool relay) {
+    segment = 0;
+    if (liveSplit->IsConnected() && isEnabled && isAutoResetEnabled) {
+        liveSplit->Reset();
+    }
+    if (relay) {
+        plugin->SendNetcodeMessage("Reset");
+    }
+}
+
+void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& value,
+                                         const std::string& description) {
+    bool on = value;
+    if (ImGui::Checkbox(label, &on)) {
+        value = on;
+    }
+    if (!description.empty()) {
+        BeginDisabled(!on);
+        ImGui::TextUnformatted(description.c_str());
+        EndDisabled(!on);
+    }
+}
+
+void AutoSplitterComponent::Render() {
+    const bool connected = liveSplit->IsConnected();
+    if (connected && isEnabled) {
+        if (ImGui::Button("Disable Auto Splitter For This Map")) {
+            isEnabled = false;
+        }
+        VerticalGap();
+        RenderSwitch("Auto Start", isAutoStartEnabled, GetStartDescription());
+        ImGui::Spacing();
+        RenderSwitch("Auto Split", isAutoSplitEnabled, GetSplitDescription());
+        ImGui::Spacing();
+        RenderSwitch("Auto Reset", isAutoResetEnabled, GetResetDescription());
+        VerticalGap();
+    } else if (connected) {
+        if (ImGui::Button("Enable Auto Splitter For This Map")) {
+            plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
+                OnEnable();
+                isEnabled = true;
+            }));
+        }
+    } else {
+        ImGui::Text("Connect to LiveSplit to use the Auto Splitter...");
+        ImGui::Spacing();
+        const bool connecting = liveSplit->IsConnecting();
+        BeginDisabled(connecting);
+        if (ImGui::Button(connecting ? "Connecting..." : "Connect", ImVec2(100, 30))) {
+            plugin->gameWrapper->Execute(
+                [liveSplit = liveSplit](GameWrapper*) { liveSplit->Connect(); });
+        }
+        EndDisabled(connecting);
+    }
+}

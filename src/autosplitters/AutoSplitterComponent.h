@@ -1,0 +1,57 @@
+//! What every map's auto splitter shares: switches, the segment counter, the panel, and
+//! turning a map's start, split and reset decisions into LiveSplit commands and relays.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "components/Lifetime.h"
+#include "components/PluginComponentBase.h"
+
+class KismetVariableManager;
+class LiveSplitManager;
+
+// Events, OnMapReset, Start, Split and Reset run on the game thread. Render runs in the
+// overlay and writes the switches, so they are atomic; every action that touches the game or
+// the LiveSplit connection is handed to the game thread.
+class AutoSplitterComponent : public PluginComponentBase {
+  public:
+    explicit AutoSplitterComponent(Splitwright* plugin);
+
+    // Passes the event to OnGameEvent while enabled.
+    void OnEvent(const std::string& eventName, bool isPost, void* params) override;
+    void Render() override;
+
+    // The map was reset through its map tools: the run is over (sends "reset" when enabled,
+    // connected and Auto Reset is on); never relays.
+    virtual void OnMapReset();
+    // Called on the game thread just before the splitter is switched on: a map loads the
+    // level-script values its rules compare against, so old values do not count as changes.
+    virtual void OnEnable();
+    // The map's rules; called only while enabled.
+    virtual void OnGameEvent(const std::string& eventName, bool isPost, void* params) = 0;
+    virtual std::string GetStartDescription();
+    virtual std::string GetSplitDescription();
+    virtual std::string GetResetDescription();
+
+    // Each moves the counter whether or not LiveSplit hears of it; relay sends the word to
+    // the other players whatever the switches and the connection.
+    void Start(bool relay);
+    void Split(bool relay);
+    void Reset(bool relay);
+
+    LiveSplitManager* liveSplit;
+    KismetVariableManager* kismet;
+    std::atomic<bool> isEnabled{false};
+    std::atomic<bool> isAutoStartEnabled{true};
+    std::atomic<bool> isAutoSplitEnabled{true};
+    std::atomic<bool> isAutoResetEnabled{true};
+    // 0: no run; n: segment n running; one more than the map's splits once it is complete.
+    int32_t segment = 0;
+
+  private:
+    void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
+
+    Lifetime lifetime;
+};

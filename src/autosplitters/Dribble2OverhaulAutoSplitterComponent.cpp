@@ -1,0 +1,56 @@
+#include "Dribble2OverhaulAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kLevel = "Level";
+constexpr const char* kTiming = "Timing";
+constexpr int32_t kFinalGoal = 30;
+
+}  // namespace
+
+void Dribble2OverhaulAutoSplitterComponent::OnEnable() {
+    checkpoint.Load(kismet->GetInt(kLevel));
+    timing.Load(kismet->GetBool(kTiming));
+}
+
+void Dribble2OverhaulAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                        void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kSoccarDestroyed) {
+        Reset(false);
+    } else if (eventName == events::kBallExplode) {
+        if (segment == kFinalGoal) {
+            Split(false);
+        }
+    } else if (eventName == events::kSetVehicleInput) {
+        checkpoint.Update(kismet->GetInt(kLevel));
+        timing.Update(kismet->GetBool(kTiming));
+        if (segment == 0) {
+            if (timing.Changed(false, true)) {
+                Start(false);
+            }
+        } else if (segment < kFinalGoal && checkpoint.SteppedUp() &&
+                   checkpoint.current == segment + 1) {
+            Split(false);
+        }
+    }
+}
+
+std::string Dribble2OverhaulAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start when you hit the timer box.";
+}
+
+std::string Dribble2OverhaulAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split when the ball hits each of the goals and ends on the final goal. "
+           "(30 splits in total).";
+}
+
+std::string Dribble2OverhaulAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset after leaving the match.";
+}

@@ -1,0 +1,58 @@
+#include "DrusksAirRaceBeachAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kRings = "Player1Count";
+constexpr const char* kCheckpoints = "Player1CPCount";
+constexpr int32_t kRingsOfFirstSegment = 6;
+constexpr int32_t kLastCheckpointSegment = 13;
+
+}  // namespace
+
+void DrusksAirRaceBeachAutoSplitterComponent::OnEnable() {
+    rings.Load(kismet->GetInt(kRings));
+    checkpoint.Load(kismet->GetInt(kCheckpoints));
+}
+
+void DrusksAirRaceBeachAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                          void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kPlayerResetTraining || eventName == events::kSoccarDestroyed) {
+        Reset(false);
+        return;
+    }
+    if (eventName != events::kSetVehicleInput) {
+        return;
+    }
+    rings.Update(kismet->GetInt(kRings));
+    checkpoint.Update(kismet->GetInt(kCheckpoints));
+    if (segment == 0 && rings.Changed(0, 1)) {
+        Start(false);
+    }
+    if (segment == 1 && rings.Changed(kRingsOfFirstSegment - 1, kRingsOfFirstSegment)) {
+        Split(false);
+    }
+    if (segment >= 2 && segment <= kLastCheckpointSegment && checkpoint.SteppedUp() &&
+        checkpoint.current == segment - 1) {
+        Split(false);
+    }
+}
+
+std::string DrusksAirRaceBeachAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start when you cross the first ring.";
+}
+
+std::string DrusksAirRaceBeachAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after crossing the 6th ring, crossing each checkpoint, and "
+           "crossing the finish line (13 splits in total).";
+}
+
+std::string DrusksAirRaceBeachAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset when press the \"reset shot\" binding or leave the match.";
+}

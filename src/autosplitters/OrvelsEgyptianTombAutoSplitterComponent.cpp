@@ -1,0 +1,131 @@
+#include "OrvelsEgyptianTombAutoSplitterComponent.h"
+
+#include <vector>
+
+#include "GameEventNames.h"
+#include "Splitwright.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kAnkh = "ankh";
+constexpr float kStartBarrierY = 5460.0f;
+constexpr int32_t kAnkhsPerSplit = 5;
+constexpr int32_t kLastAnkhSegment = 6;
+constexpr int32_t kSecretRoomSegment = 7;
+constexpr int32_t kTrueEndingSegment = 8;
+constexpr float kTrueEndingHeight = 10450.0f;
+
+// The secret room's floor area; every bound excluded.
+struct Area {
+    float minX, maxX, minY, maxY;
+    constexpr bool Contains(const Vector& at) const {
+        return at.X > minX && at.X < maxX && at.Y > minY && at.Y < maxY;
+    }
+};
+constexpr Area kSecretRoom{25480.0f, 26710.0f, -8080.0f, -5920.0f};
+
+}  // namespace
+
+void OrvelsEgyptianTombAutoSplitterComponent::OnEnable() {
+    ankh.Load(kismet->GetInt(kAnkh));
+}
+
+void OrvelsEgyptianTombAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                          void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kSoccarDestroyed) {
+        Reset(true);
+        playerReachedEnding.clear();
+    } else if (eventName == events::kSetVehicleInput) {
+        OnTick();
+    }
+}
+
+void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
+    ankh.Update(kismet->GetInt(kAnkh));
+    ServerWrapper server = plugin->gameWrapper->GetGameEventAsServer();
+    if (server.IsNull()) {
+        return;
+    }
+    ArrayWrapper<CarWrapper> cars = server.GetCars();
+    if (cars.IsNull()) {
+        return;
+    }
+    // The count is read again before every step: cars may leave while the rules run.
+    if (segment == 0) {
+        std::vector<int32_t> players;
+        for (int i = 0; i < cars.Count(); ++i) {
+            CarWrapper car = cars.Get(i);
+            if (car.IsNull()) {
+                continue;
+            }
+            PriWrapper player = car.GetPRI();
+            if (player.IsNull()) {
+                continue;
+            }
+            players.push_back(player.GetPlayerID());
+            if (segment == 0 && car.GetLocation().Y >= kStartBarrierY) {
+                Start(true);
+            }
+        }
+        if (segment == 1) {
+            playerReachedEnding.clear();
+            for (int32_t id : players) {
+                playerReachedEnding[id] = false;
+            }
+        }
+    } else if (segment >= 1 && segment <= kLastAnkhSegment) {
+        if (ankh.current >= ankh.old + 1 && ankh.current >= kAnkhsPerSplit * segment) {
+            Split(true);
+        }
+    } else if (segment == kSecretRoomSegment) {
+        for (int i = 0; i < cars.Count(); ++i) {
+            CarWrapper car = cars.Get(i);
+            if (!car.IsNull() && kSecretRoom.Contains(car.GetLocation()) &&
+                segment == kSecretRoomSegment) {
+                Split(true);
+                break;
+            }
+        }
+    } else if (segment == kTrueEndingSegment) {
+        for (int i = 0; i < cars.Count(); ++i) {
+            CarWrapper car = cars.Get(i);
+            if (car.IsNull()) {
+                continue;
+            }
+            PriWrapper player = car.GetPRI();
+            if (player.IsNull()) {
+                continue;
+            }
+            auto entry = playerReachedEnding.find(player.GetPlayerID());
+            if (entry != playerReachedEnding.end() && !entry->second &&
+                car.GetLocation().Z > kTrueEndingHeight) {
+                entry->second = true;
+            }
+        }
+        bool everyoneThere = true;
+        for (const auto& [id, reached] : playerReachedEnding) {
+            everyoneThere = everyoneThere && reached;
+        }
+        if (everyoneThere) {
+            Split(true);
+        }
+    }
+}
+
+std::string OrvelsEgyptianTombAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start when you cross the barrier at the start.";
+}
+
+std::string OrvelsEgyptianTombAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split every 5 ankhs collected, gaining access to the secret room,\n and "
+           "once all players complete the true ending (8 splits in total).";
+}
+
+std::string OrvelsEgyptianTombAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset after leaving the map.";
+}

@@ -1,0 +1,27 @@
+//! Splits Orvel's Egyptian Tomb, played together: ankhs, the secret room and every starting
+//! player's true ending (8 splits). Relays every decision to the other players.
+#pragma once
+
+#include <map>
+
+#include "autosplitters/AutoSplitterComponent.h"
+#include "autosplitters/WatchedValue.h"
+
+class OrvelsEgyptianTombAutoSplitterComponent : public AutoSplitterComponent {
+  public:
+    using AutoSplitterComponent::AutoSplitterComponent;
+
+    void OnEnable() override;
+    void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
+    std::string GetStartDescription() override;
+    std::string GetSplitDescription() override;
+    std::string GetResetDescription() override;
+
+    // The kismet int "ankh": ankhs collected by the players.
+    WatchedValue<int32_t> ankh;
+    // The players who had a car when the run started, and whether each reached the ending.
+    std::map<int32_t, bool> playerReachedEnding;
+
+  private:
+    void OnTick();
+};

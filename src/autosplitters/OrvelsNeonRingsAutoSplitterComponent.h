@@ -1,0 +1,13 @@
+//! The auto splitter of Orvel's Neon Rings.
+#pragma once
+
+#include "autosplitters/OrvelsRingsAutoSplitterComponent.h"
+
+class OrvelsNeonRingsAutoSplitterComponent : public OrvelsRingsAutoSplitterComponent {
+  public:
+    using OrvelsRingsAutoSplitterComponent::OrvelsRingsAutoSplitterComponent;
+
+    std::string GetResetDescription() override {
+        return "The timer will reset after leaving the map.";
+    }
+};

@@ -1,0 +1,53 @@
+#include "OrvelsRingsAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kTiming = "Timing";
+constexpr const char* kLevel = "Level";
+constexpr int32_t kLastLevel = 20;
+
+}  // namespace
+
+void OrvelsRingsAutoSplitterComponent::OnEnable() {
+    timing.Load(kismet->GetBool(kTiming));
+    level.Load(kismet->GetInt(kLevel));
+}
+
+void OrvelsRingsAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                   void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kSoccarDestroyed) {
+        Reset(false);
+        return;
+    }
+    if (eventName != events::kSetVehicleInput) {
+        return;
+    }
+    timing.Update(kismet->GetBool(kTiming));
+    level.Update(kismet->GetInt(kLevel));
+    if (segment == 0) {
+        if (timing.Changed(false, true)) {
+            Start(false);
+        }
+    } else if (segment < kLastLevel) {
+        if (level.SteppedUp() && level.current == segment + 1) {
+            Split(false);
+        }
+    } else if (segment == kLastLevel && level.Changed(kLastLevel, 1)) {
+        Split(false);
+    }
+}
+
+std::string OrvelsRingsAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start when map timer starts.";
+}
+
+std::string OrvelsRingsAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after completing each level (20 splits in total).";
+}

@@ -1,0 +1,63 @@
+#include "SpeedJumpRings1AutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kRings = "Rings";
+constexpr int32_t kRingsPerSplit = 10;
+constexpr int32_t kLastRingSegment = 16;
+constexpr int32_t kPopupSegment = 17;
+
+}  // namespace
+
+void SpeedJumpRings1AutoSplitterComponent::OnEnable() {
+    rings.Load(kismet->GetInt(kRings));
+}
+
+void SpeedJumpRings1AutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                       void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kShowModalObject) {
+        if (segment == kPopupSegment) {
+            Split(false);
+        }
+    } else if (eventName == events::kPlayerResetTraining) {
+        kismet->SetInt(kRings, 0);
+        Reset(false);
+    } else if (eventName == events::kSoccarDestroyed) {
+        Reset(false);
+    } else if (eventName == events::kSetVehicleInput) {
+        rings.Update(kismet->GetInt(kRings));
+        if (segment == 0) {
+            if (rings.Became(1)) {
+                Start(false);
+            }
+        } else if (segment <= kLastRingSegment && rings.SteppedUp() &&
+                   rings.current == kRingsPerSplit * segment) {
+            Split(false);
+        }
+        // The map's own counter went back to 0.
+        if (segment > 0 && rings.Became(0)) {
+            Reset(false);
+        }
+    }
+}
+
+std::string SpeedJumpRings1AutoSplitterComponent::GetStartDescription() {
+    return "The timer will start after entering the first ring.";
+}
+
+std::string SpeedJumpRings1AutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after entering every 10th ring and after entering the final ring "
+           "(17 splits in total, 162 rings).";
+}
+
+std::string SpeedJumpRings1AutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset when the player presses the 'Reset Shot' binding or leaves the "
+           "match.";
+}

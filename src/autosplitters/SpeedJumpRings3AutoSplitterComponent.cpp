@@ -1,0 +1,61 @@
+#include "SpeedJumpRings3AutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "autosplitters/DisplayTimer.h"
+#include "components/KismetVariableManager.h"
+
+namespace {
+
+constexpr const char* kDisplayTimer = "displaytimer";
+constexpr const char* kLevel = "Level";
+constexpr int32_t kLastStepSegment = 13;
+constexpr int32_t kFinalSegment = 14;
+
+}  // namespace
+
+void SpeedJumpRings3AutoSplitterComponent::OnEnable() {
+    timer.Load(kismet->GetString(kDisplayTimer));
+    level.Load(kismet->GetInt(kLevel));
+}
+
+void SpeedJumpRings3AutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                       void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kSoccarDestroyed) {
+        Reset(false);
+        return;
+    }
+    if (eventName != events::kSetVehicleInput) {
+        return;
+    }
+    timer.Update(kismet->GetString(kDisplayTimer));
+    level.Update(kismet->GetInt(kLevel));
+    if (segment == 0) {
+        if (DisplayTimerStarted(timer)) {
+            Start(false);
+        }
+    } else if (segment <= kLastStepSegment) {
+        // The new level is not compared with the segment.
+        if (level.SteppedUp()) {
+            Split(false);
+        }
+    } else if (segment == kFinalSegment && level.Changed(kFinalSegment, 1)) {
+        Split(false);
+    }
+}
+
+std::string SpeedJumpRings3AutoSplitterComponent::GetStartDescription() {
+    return "The timer starts when the map's timer starts.";
+}
+
+std::string SpeedJumpRings3AutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after entering each checkpoint and after entering the final ring "
+           "(14 splits in total).";
+}
+
+std::string SpeedJumpRings3AutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset when you press the reset map button or exit to the main menu.";
+}

@@ -1,0 +1,61 @@
+#include "TutorialAdvancedAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "Splitwright.h"
+#include "autosplitters/TutorialFacing.h"
+
+namespace {
+
+constexpr TutorialFacing kStartFacing{-32999, -32001};
+constexpr int kOneGoalSections = 3;
+constexpr int kSection4Goals = 5;
+constexpr int kSection5GoalsBeforePopup = 3;
+
+}  // namespace
+
+void TutorialAdvancedAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                        void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kTutorialPostBeginPlay) {
+        isInTutorial = true;
+    } else if (eventName == events::kTutorialDestroyed) {
+        isInTutorial = false;
+        segment4GoalsScored = 0;
+        segment5GoalsScored = 0;
+        Reset(false);
+    } else if (eventName == events::kTutorialHitGoal && isInTutorial) {
+        if (segment >= 1 && segment <= kOneGoalSections) {
+            Split(false);
+        } else if (segment == 4) {
+            if (++segment4GoalsScored == kSection4Goals) {
+                Split(false);
+            }
+        } else if (segment == 5) {
+            ++segment5GoalsScored;
+        }
+    } else if (eventName == events::kShowModalObject && isInTutorial) {
+        if (segment == 0) {
+            const auto yaw = LocalCarYaw(*plugin->gameWrapper);
+            if (yaw && kStartFacing.Contains(*yaw)) {
+                Start(false);
+            }
+        } else if (segment == 5 && segment5GoalsScored >= kSection5GoalsBeforePopup) {
+            Split(false);
+        }
+    }
+}
+
+std::string TutorialAdvancedAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start on \"Welcome to Advanced Tutorial Training!\" popup.";
+}
+
+std::string TutorialAdvancedAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after completing each section (5 splits in total).";
+}
+
+std::string TutorialAdvancedAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset whenever the player resets the tutorial or leaves the match.";
+}

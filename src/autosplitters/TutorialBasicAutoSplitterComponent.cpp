@@ -1,0 +1,53 @@
+#include "TutorialBasicAutoSplitterComponent.h"
+
+#include "GameEventNames.h"
+#include "Splitwright.h"
+#include "autosplitters/TutorialFacing.h"
+
+namespace {
+
+// The welcome pop-up shows while the car faces its start direction.
+constexpr TutorialFacing kStartFacing{16000, 16600};
+constexpr int kGoalSections = 5;
+constexpr int kFinalPopupSegment = 6;
+
+}  // namespace
+
+void TutorialBasicAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool isPost,
+                                                     void*) {
+    namespace events = splitwright::events;
+    if (!isPost) {
+        return;
+    }
+    if (eventName == events::kTutorialPostBeginPlay) {
+        isInTutorial = true;
+    } else if (eventName == events::kTutorialDestroyed) {
+        isInTutorial = false;
+        Reset(false);
+    } else if (eventName == events::kShowModalObject && isInTutorial) {
+        const auto yaw = LocalCarYaw(*plugin->gameWrapper);
+        if (!yaw) {
+            return;
+        }
+        if (segment == 0 && kStartFacing.Contains(*yaw)) {
+            Start(false);
+        } else if (segment == kFinalPopupSegment && !kStartFacing.StrictlyContains(*yaw)) {
+            Split(false);
+        }
+    } else if (eventName == events::kTutorialHitGoal && isInTutorial && segment >= 1 &&
+               segment <= kGoalSections) {
+        Split(false);
+    }
+}
+
+std::string TutorialBasicAutoSplitterComponent::GetStartDescription() {
+    return "The timer will start on \"Welcome to Tutorial Training!\" popup.";
+}
+
+std::string TutorialBasicAutoSplitterComponent::GetSplitDescription() {
+    return "The timer will split after completing each section (6 splits in total).";
+}
+
+std::string TutorialBasicAutoSplitterComponent::GetResetDescription() {
+    return "The timer will reset whenever the player resets the tutorial or leaves the match.";
+}

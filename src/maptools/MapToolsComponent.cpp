@@ -1,0 +1,120 @@
+#include "MapToolsComponent.h"
+
+#include <imgui.h>
+
+#include <cfloat>
+#include <cstdio>
+
+#include "Splitwright.h"
+#include "components/KismetVariableManager.h"
+#include "components/PanelHelpers.h"
+#include "maptools/MapActions.h"
+
+namespace {
+
+constexpr unsigned char kPermission = 32;
+
+}  // namespace
+
+MapToolsComponent::MapToolsComponent(Splitwright* plugin,
+                                     std::shared_ptr<AutoSplitterComponent> autoSplitter,
+                                     std::string title, std::string key, int32_t checkpointCount)
+    : PluginComponentBase(plugin),
+      actions(&MapActions::Get(plugin)),
+      kismet(&KismetVariableManager::Get(plugin)),
+      autoSplitter(std::move(autoSplitter)),
+      title(std::move(title)),
+      key(std::move(key)),
+      checkpointCount(checkpointCount) {
+    RegisterResetCommand();
+    RegisterCheckpointCommands();
+}
+
+void MapToolsComponent::ResetWithAutoSplitter() {
+    if (autoSplitter) {
+        autoSplitter->OnMapReset();
+    }
+    ResetMap();
+}
+
+// The commands outlive this component (nothing unregisters them when the plugin unloads), so
+// they reach it only while it exists.
+void MapToolsComponent::RegisterResetCommand() {
+    plugin->cvarManager->registerNotifier(
+        "speedrun_maptools_" + key + "_reset",
+        lifetime.guard([this](std::vector<std::string>) { ResetWithAutoSplitter(); }), "",
+        kPermission);
+}
+
+void MapToolsComponent::RegisterCheckpointCommands() {
+    for (int32_t checkpoint = 1; checkpoint <= checkpointCount; ++checkpoint) {
+        plugin->cvarManager->registerNotifier(
+            "speedrun_maptools_" + key + "_cp" + std::to_string(checkpoint),
+            lifetime.guard(
+                [this, checkpoint](std::vector<std::string>) { LoadCheckpoint(checkpoint); }),
+            "", kPermission);
+    }
+}
+
+void MapToolsComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
+    if (autoSplitter) {
+        autoSplitter->OnEvent(eventName, isPost, params);
+    }
+}
+
+void MapToolsComponent::RenderCanvas(CanvasWrapper& canvas) {
+    if (autoSplitter) {
+        autoSplitter->RenderCanvas(canvas);
+    }
+}
+
+void MapToolsComponent::Render() {
+    if (ImGui::TreeNodeEx(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        RenderResetMap();
+        ImGui::TreePop();
+    }
+    SectionSeparator();
+    if (checkpointCount > 0) {
+        if (ImGui::TreeNodeEx("Checkpoints", ImGuiTreeNodeFlags_DefaultOpen)) {
+            RenderCheckpoints();
+            ImGui::TreePop();
+        }
+        SectionSeparator();
+    }
+    if (autoSplitter) {
+        if (ImGui::TreeNodeEx("Auto Splitter", ImGuiTreeNodeFlags_DefaultOpen)) {
+            RenderAutoSplitter();
+            ImGui::TreePop();
+        }
+        SectionSeparator();
+    }
+}
+
+void MapToolsComponent::RenderResetMap() {
+    if (ImGui::Button("Reset Map")) {
+        plugin->gameWrapper->Execute(
+            lifetime.guard([this](GameWrapper*) { ResetWithAutoSplitter(); }));
+    }
+}
+
+void MapToolsComponent::RenderCheckpoints() {
+    ImGui::BeginChild("Checkpoints", ImVec2(300, 100), true);
+    ImGui::Columns(2, nullptr, true);
+    for (int32_t checkpoint = 1; checkpoint <= checkpointCount; ++checkpoint) {
+        char label[32];
+        std::snprintf(label, sizeof label, "Checkpoint %02d", checkpoint);
+        if (ImGui::Button(label, ImVec2(-FLT_MIN, 0))) {
+            plugin->gameWrapper->Execute(
+                lifetime.guard([this, checkpoint](GameWrapper*) { LoadCheckpoint(checkpoint); }));
+        }
+        ImGui::NextColumn();
+    }
+    ImGui::Columns(1);
+    ImGui::EndChild();
+}
+
+void MapToolsComponent::RenderAutoSplitter() {
+    if (autoSplitter) {
+        autoSplitter->Render();
+    }
+}

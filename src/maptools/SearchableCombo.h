@@ -1,0 +1,22 @@
+//! A combo box whose frame becomes a search field while its list is open.
+#pragma once
+
+#include <imgui.h>
+
+#include <string>
+#include <vector>
+
+// Like ImGui::BeginCombo, but while the list is open (and on the click that opens it) the
+// frame is a text field editing buffer with hint. Returns true while the list is open; then
+// draw the rows and call ImGui::EndPopup().
+bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, int bufferSize,
+                          const char* hint, ImGuiComboFlags flags);
+
+// A list of items filtered by what is typed (case-insensitive substring of the item). Sets
+// current and returns true when an item was picked this frame, also the current one again.
+// With popupMaxHeightInItems -1 the list shows up to 8 rows and scrolls.
+bool SearchableCombo(const char* label, int* current, const std::vector<std::string>& items,
+                     const char* previewWhenInvalid, const char* hint, int popupMaxHeightInItems);
+
+// Whether item contains filter, comparing letters A to Z without case; an empty filter matches.
+bool MatchesFilter(const std::string& item, const std::string& filter);
