@@ -1,0 +1,124 @@
+// The framework every splitter shares: counters, switches, what reaches LiveSplit, the relay
+// and the panel, with the stand-in LiveSplit Server on the fixed port.
+#include "autosplitters/AutoSplitterComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "MapsInHost.h"
+#include "kordanehost/LiveSplitCommands.h"
+#include "livesplit-standin/LiveSplitServer.h"
+#include "netcode-plugin/NetcodeStandIn.h"
+#include "netcode/NetcodeManager.h"
+
+namespace {
+
+class AutoSplitterFramework : public testing_support::MapsInHost {
+protected:
+    void SetUp() override {
+        MapsInHost::SetUp();
+        server = std::make_unique<livesplit::LiveSplitServer>(livesplit::LiveSplitServer::Options{});
+        std::string error;
+        ASSERT_TRUE(server->start(&error)) << error;
+        emu::addLiveSplitCommands(host->console(), *host, *server);
+    }
+    void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
+    void connect() {
+        run("speedrun_livesplit_connect");
+        run("expect log Successfully connected");
+    }
+
+    std::unique_ptr<livesplit::LiveSplitServer> server;
+};
+
+TEST_F(AutoSplitterFramework, SwitchedOffSplitsStillCountAndResetAlwaysSends) {
+    connect();
+    auto& splitter = enable("airhoops");
+    splitter.Start(false);
+    splitter.isAutoSplitEnabled = false;
+    splitter.Split(false);
+    EXPECT_EQ(splitter.segment, 2);
+    splitter.isAutoSplitEnabled = true;
+    splitter.Split(false);
+    EXPECT_EQ(splitter.segment, 3);
+    splitter.Reset(false);
+    splitter.Reset(false);
+    EXPECT_EQ(splitter.segment, 0);
+    run("expect livesplit starttimer,split,reset,reset");
+}
+
+TEST_F(AutoSplitterFramework, DisabledSplitterCountsButSendsNothingAndMapResetClearsIt) {
+    connect();
+    auto& splitter = *map("airhoops").autoSplitter;
+    splitter.Start(false);
+    splitter.Split(false);
+    EXPECT_EQ(splitter.segment, 2);
+    run("speedrun_maptools_airhoops_reset extra words");
+    EXPECT_EQ(splitter.segment, 0);
+    run("expect game_command servertravel ?");
+    run("expect livesplit -");
+    enable("airhoops");
+    run("speedrun_maptools_airhoops_reset");
+    run("expect livesplit reset");
+}
+
+TEST_F(AutoSplitterFramework, NotConnectedNothingIsQueuedForLater) {
+    auto& splitter = enable("airhoops");
+    splitter.Start(false);
+    splitter.Split(false);
+    connect();
+    splitter.Split(false);
+    run("expect livesplit split");
+    EXPECT_EQ(splitter.segment, 3);
+}
+
+TEST_F(AutoSplitterFramework, TombRelaysEveryDecisionWhateverTheSwitchesAndConnection) {
+    std::vector<std::string> relayed;
+    auto standIn = std::make_shared<netcode::NetcodeStandIn>(
+        [&relayed](const std::string& message) { relayed.push_back(message); });
+    ASSERT_EQ(host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
+              "");
+    ticks(240);  // the next detection attempt finds it
+    ASSERT_TRUE(plugin->netcode->IsReady());
+    auto& tomb = *map("orvelstomb").autoSplitter;
+    tomb.isAutoStartEnabled = false;
+    tomb.Start(true);
+    tomb.Split(true);
+    tomb.Reset(true);
+    EXPECT_EQ(relayed, (std::vector<std::string>{"[Splitwright]Start", "[Splitwright]Split",
+                                                 "[Splitwright]Reset"}));
+}
+
+TEST_F(AutoSplitterFramework, PanelShowsConnectEnableThenTheSwitches) {
+    run("ui_open");
+    run("ui_pick_map hoops \"Air Dribble Hoops\"");
+    EXPECT_FALSE(attempt("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map").ok);
+    run("ui_click Map Tools/Auto Splitter/Connect");
+    run("expect log Successfully connected");
+    run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
+    auto& splitter = *map("airhoops").autoSplitter;
+    EXPECT_TRUE(splitter.isEnabled);
+    run("ui_check Map Tools/Auto Splitter/Auto Split off");
+    EXPECT_FALSE(splitter.isAutoSplitEnabled);
+    run("ui_check Map Tools/Auto Splitter/Auto Split on");
+    run("ui_click Map Tools/Auto Splitter/Disable Auto Splitter For This Map");
+    EXPECT_FALSE(splitter.isEnabled);
+    EXPECT_EQ(splitter.segment, 0);
+}
+
+TEST_F(AutoSplitterFramework, ChoosingAMapSwitchesTheOthersOffWithoutResettingThem) {
+    auto& basic = enable("tutorialbasic");
+    basic.segment = 4;
+    auto& golf = enable("minigolf");
+    run("ui_open");
+    run("ui_pick_map golf Minigolf");
+    EXPECT_FALSE(basic.isEnabled);
+    EXPECT_EQ(basic.segment, 4);
+    EXPECT_TRUE(golf.isEnabled) << "choosing a map never switches it off";
+    auto& sjr1 = enable("sjr1");
+    run("ui_pick_map golf Minigolf");
+    EXPECT_FALSE(sjr1.isEnabled) << "choosing the chosen map again still counts";
+    run("ui_pick_map basic \"Tutorial Basic\"");
+    EXPECT_FALSE(basic.isEnabled);
+}
+
+}  // namespace
