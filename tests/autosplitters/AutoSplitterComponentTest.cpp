@@ -13,10 +13,11 @@
 namespace {
 
 class AutoSplitterFramework : public testing_support::MapsInHost {
-protected:
+  protected:
     void SetUp() override {
         MapsInHost::SetUp();
-        server = std::make_unique<livesplit::LiveSplitServer>(livesplit::LiveSplitServer::Options{});
+        server =
+            std::make_unique<livesplit::LiveSplitServer>(livesplit::LiveSplitServer::Options{});
         std::string error;
         ASSERT_TRUE(server->start(&error)) << error;
         emu::addLiveSplitCommands(host->console(), *host, *server);
@@ -75,8 +76,8 @@ TEST_F(AutoSplitterFramework, TombRelaysEveryDecisionWhateverTheSwitchesAndConne
     std::vector<std::string> relayed;
     auto standIn = std::make_shared<netcode::NetcodeStandIn>(
         [&relayed](const std::string& message) { relayed.push_back(message); });
-    ASSERT_EQ(host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
-              "");
+    ASSERT_EQ(
+        host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn), "");
     ticks(240);  // the next detection attempt finds it
     ASSERT_TRUE(plugin->netcode->IsReady());
     auto& tomb = *map("orvelstomb").autoSplitter;

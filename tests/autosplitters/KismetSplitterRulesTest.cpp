@@ -55,7 +55,8 @@ TEST_P(KismetSplitterRules, SegmentAfterEveryStep) {
 std::vector<Step> counting(const std::string& name, int from, int to, int firstSegment) {
     std::vector<Step> steps;
     for (int value = from, segment = firstSegment; value <= to; ++value, ++segment) {
-        steps.push_back({{"sim_kismet " + name + " int " + std::to_string(value)}, nullptr, segment});
+        steps.push_back(
+            {{"sim_kismet " + name + " int " + std::to_string(value)}, nullptr, segment});
     }
     return steps;
 }

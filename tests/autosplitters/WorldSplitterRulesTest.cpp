@@ -19,7 +19,7 @@ constexpr const char* kGoal = "Function GameEvent_Tutorial_Basic_TA.Active.Handl
 constexpr const char* kTutorialDestroyed = "Function TAGame.GameEvent_Tutorial_TA.Destroyed";
 
 class WorldSplitterRules : public testing_support::MapsInHost {
-protected:
+  protected:
     void ankh(AutoSplitterComponent& tomb, int value) {
         run("sim_kismet ankh int " + std::to_string(value));
         tick(tomb);

@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class MapsInHost : public PluginInHost {
-protected:
+  protected:
     MapToolsSelectorComponent& selector() {
         for (auto& [title, component] : plugin->components) {
             if (title == "Map Tools") {
