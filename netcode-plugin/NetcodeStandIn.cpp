@@ -41,18 +41,25 @@ void NetcodeStandIn::onLoad() {
     CVarWrapper out = cvarManager->registerCvar(
         "NETCODE_Message_Out", "", "Setting it sends a message", true, false, 0, false, 0, false);
     out.addOnValueChanged([this](std::string, CVarWrapper cvar) {
+        const std::string message = cvar.getStringValue();
+        const auto close = message.find(']');
+        if (message.empty() || message[0] != '[' || close == std::string::npos) {
+            cvarManager->log("NetcodePlugin: dropped an outgoing message without a class tag");
+            return;
+        }
         if (send_) {
-            send_(cvar.getStringValue());
+            send_(message.substr(1, close - 1), message.substr(close + 1));
         }
     });
 }
 
 void NetcodeStandIn::onUnload() {}
 
-void NetcodeStandIn::deliver(const std::string& message) {
+void NetcodeStandIn::deliver(const std::string& className, std::uintptr_t senderHandle,
+                             const std::string& content) {
     CVarWrapper in = cvarManager->getCvar("NETCODE_Message_In");
     if (!in.IsNull()) {
-        in.setValue(message);
+        in.setValue("[" + className + "][" + std::to_string(senderHandle) + "]" + content);
     }
 }
 

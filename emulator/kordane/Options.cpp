@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <charconv>
 #include <string_view>
 
 namespace kordane {
@@ -11,6 +12,10 @@ const char* usageText() {
   -c "COMMAND"                run one console command (repeatable, after the scripts)
   --interactive               then read commands from standard input (default without --exec/-c)
   --livesplit embedded|off    run the stand-in LiveSplit Server on 127.0.0.1:16834 (default) or not
+  --netcode-listen ADDR       host a two-player match (a port on 127.0.0.1 or a socket path)
+  --netcode-join ADDR         join a two-player match
+  --player-id ID              the local player's ID (default 1)
+  --player-name NAME          the local player's name (default Player)
   --window                    draw the overlay in a real window (needs a display, e.g. xvfb-run)
   --realtime                  advance the game at wall-clock speed (implied by --window)
   --kordane-path DIR          the host's folder (default: kordane-home beside kordane)
@@ -45,6 +50,25 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem
             options.realtime = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--netcode-listen" || arg == "--netcode-join" || arg == "--player-name") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            (arg == "--netcode-listen" ? options.netcodeListen
+             : arg == "--netcode-join" ? options.netcodeJoin
+                                       : options.playerName) = v;
+        } else if (arg == "--player-id") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            const std::string_view text(v);
+            auto [end, failure] =
+                std::from_chars(text.data(), text.data() + text.size(), options.playerId);
+            if (failure != std::errc() || end != text.data() + text.size() ||
+                options.playerId < 1) {
+                *error = "--player-id takes a whole number from 1";
+                return std::nullopt;
+            }
         } else if (arg == "--livesplit") {
             if ((v = value()) == nullptr) {
                 return std::nullopt;
@@ -71,6 +95,10 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem
             *error = "unknown option " + std::string(arg);
             return std::nullopt;
         }
+    }
+    if (!options.netcodeListen.empty() && !options.netcodeJoin.empty()) {
+        *error = "--netcode-listen and --netcode-join exclude each other";
+        return std::nullopt;
     }
     options.interactive = interactiveAsked || (options.scripts.empty() && options.commands.empty());
     return options;

@@ -18,6 +18,11 @@ struct Options {
     bool window = false;
     bool realtime = false;
     bool livesplitEmbedded = true;
+    // At most one of the two: this process hosts or joins a two-player match.
+    std::string netcodeListen;
+    std::string netcodeJoin;
+    int playerId = 1;
+    std::string playerName = "Player";
 };
 
 // Nullopt with *error for a bad command line; *helpWanted for --help.

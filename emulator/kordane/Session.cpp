@@ -14,6 +14,7 @@
 #include "kordanehost/Host.h"
 #include "kordanehost/LiveSplitCommands.h"
 #include "livesplit-standin/LiveSplitServer.h"
+#include "netcode-plugin/NetcodeLink.h"
 #include "netcode-plugin/NetcodeStandIn.h"
 
 namespace kordane {
@@ -62,15 +63,68 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
     return server;
 }
 
-std::string setUp(emu::Host& host, const Options& options) {
+// The other process of a two-player match, when asked for. Messages from it are handed to
+// the game thread, where the sender's player ID is turned into this world's player record.
+std::shared_ptr<netcode::NetcodeLink> startLink(emu::Host& host, const Options& options,
+                                                std::string* error) {
+    if (options.netcodeListen.empty() && options.netcodeJoin.empty()) {
+        return nullptr;
+    }
+    netcode::NetcodeLink::Options linkOptions;
+    linkOptions.listen = !options.netcodeListen.empty();
+    linkOptions.address = linkOptions.listen ? options.netcodeListen : options.netcodeJoin;
+    linkOptions.localPlayerId = options.playerId;
+    linkOptions.localPlayerName = options.playerName;
+    linkOptions.log = [&host](const std::string& line) { host.log().write(line); };
+    linkOptions.onFrame = [&host](const netcode::LinkFrame& frame) {
+        if (frame.kind != netcode::LinkFrame::Kind::Message) {
+            return;
+        }
+        host.scheduler().addQueued(0, [&host, frame] {
+            std::uintptr_t sender = 0;
+            {
+                std::lock_guard lock(host.world().mutex());
+                if (const emu::Player* player = host.world().findPlayerById(frame.playerId)) {
+                    sender = player->handle;
+                }
+            }
+            if (sender == 0) {
+                host.log().write("Netcode link: dropped a message from player " +
+                                 std::to_string(frame.playerId) + ", who is not in this match");
+                return;
+            }
+            auto standIn = std::dynamic_pointer_cast<netcode::NetcodeStandIn>(
+                host.pluginObject(netcode::NetcodeStandIn::kClassName));
+            if (standIn) {
+                standIn->deliver(frame.className, sender, frame.content);
+            }
+        });
+    };
+    auto link = std::make_shared<netcode::NetcodeLink>(linkOptions);
+    if (!link->start(error)) {
+        return nullptr;
+    }
+    return link;
+}
+
+std::string setUp(emu::Host& host, const Options& options,
+                  const std::shared_ptr<netcode::NetcodeLink>& link) {
+    host.world().setLocalPlayer(options.playerId, options.playerName);
     host.setPluginLibrary("splitwright", options.plugin);
-    host.addBuiltinPlugin(netcode::NetcodeStandIn::kClassName,
-                          {.packageId = netcode::NetcodeStandIn::kPackageId,
-                           .makeEntry = &netcode::NetcodeStandIn::makeEntry,
-                           .makePlugin = [] {
-                               // Alone in this process there is no other player to send to.
-                               return std::make_shared<netcode::NetcodeStandIn>(nullptr);
-                           }});
+    std::weak_ptr<netcode::NetcodeLink> weakLink = link;
+    host.addBuiltinPlugin(
+        netcode::NetcodeStandIn::kClassName,
+        {.packageId = netcode::NetcodeStandIn::kPackageId,
+         .makeEntry = &netcode::NetcodeStandIn::makeEntry,
+         .makePlugin = [weakLink] {
+             return std::make_shared<netcode::NetcodeStandIn>(
+                 [weakLink](const std::string& className, const std::string& content) {
+                     // Alone in this process there is no other player to send to.
+                     if (auto link = weakLink.lock()) {
+                         link->send(className, content);
+                     }
+                 });
+         }});
     return host.loadPlugin("splitwright");
 }
 
@@ -112,7 +166,13 @@ emu::HostOptions hostOptions(const Options& options) {
 int runSimulated(const Options& options) {
     emu::Host host(hostOptions(options));
     auto livesplit = startLiveSplit(host, options);
-    if (auto failure = setUp(host, options); !failure.empty()) {
+    std::string linkError;
+    auto link = startLink(host, options, &linkError);
+    if (!linkError.empty()) {
+        std::cerr << "kordane: " << linkError << '\n';
+        return kExitBadSetup;
+    }
+    if (auto failure = setUp(host, options, link); !failure.empty()) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
     }
@@ -150,7 +210,11 @@ int runRealtime(const Options& options) {
     std::thread game([&] {
         emu::Host host(hostOptions(options));
         auto livesplit = startLiveSplit(host, options);
-        const auto failure = setUp(host, options);
+        std::string failure;
+        auto link = startLink(host, options, &failure);
+        if (failure.empty()) {
+            failure = setUp(host, options, link);
+        }
         if (!failure.empty()) {
             std::cerr << "kordane: " << failure << '\n';
             exitCode = kExitBadSetup;

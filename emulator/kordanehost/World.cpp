@@ -10,6 +10,12 @@ constexpr float kStartingBoost = 0.333f;
 
 }  // namespace
 
+void World::setLocalPlayer(int id, std::string name) {
+    std::lock_guard lock(mutex_);
+    localPlayerId_ = id;
+    localPlayerName_ = std::move(name);
+}
+
 Handle World::newHandle() {
     // Handles look like object addresses and are never reused, so a stale handle can never
     // name a newer object.
@@ -27,7 +33,7 @@ void World::enterMatch(const std::string& map, GameMode mode) {
     match.map = map;
     match.mode = mode;
     match_ = std::move(match);
-    match_->localPlayer = addPlayer(kLocalPlayerId, kLocalPlayerName, kLocalSpawn);
+    match_->localPlayer = addPlayer(localPlayerId_, localPlayerName_, kLocalSpawn);
     spawnBall(kBallSpawn);
 }
 

@@ -81,8 +81,11 @@ struct Match {
 // World calls out to plugins.
 class World {
   public:
-    static constexpr int kLocalPlayerId = 1;
-    static constexpr const char* kLocalPlayerName = "Player";
+    static constexpr int kDefaultLocalPlayerId = 1;
+    static constexpr const char* kDefaultLocalPlayerName = "Player";
+
+    // Who the local player is in every match this world enters.
+    void setLocalPlayer(int id, std::string name);
 
     std::recursive_mutex& mutex() const { return mutex_; }
 
@@ -134,6 +137,8 @@ class World {
     std::map<Handle, Ball> balls_;
     std::map<Handle, Player> players_;
     Handle nextHandle_ = 0x7f3a00001000;
+    int localPlayerId_ = kDefaultLocalPlayerId;
+    std::string localPlayerName_ = kDefaultLocalPlayerName;
 };
 
 }  // namespace emu

@@ -75,7 +75,9 @@ TEST_F(AutoSplitterFramework, NotConnectedNothingIsQueuedForLater) {
 TEST_F(AutoSplitterFramework, TombRelaysEveryDecisionWhateverTheSwitchesAndConnection) {
     std::vector<std::string> relayed;
     auto standIn = std::make_shared<netcode::NetcodeStandIn>(
-        [&relayed](const std::string& message) { relayed.push_back(message); });
+        [&relayed](const std::string& className, const std::string& content) {
+            relayed.push_back("[" + className + "]" + content);
+        });
     ASSERT_EQ(
         host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn), "");
     ticks(240);  // the next detection attempt finds it
