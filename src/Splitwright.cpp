@@ -5,8 +5,10 @@
 #include "GameEventNames.h"
 #include "PluginExports.h"
 #include "PluginInfo.h"
+#include "components/GeneralToolsComponent.h"
 #include "components/KismetEditorComponent.h"
 #include "components/PanelHelpers.h"
+#include "components/SaveStatesComponent.h"
 #include "host/CarWrapper.h"
 #include "livesplit/LiveSplitComponent.h"
 #include "maptools/MapToolsSelectorComponent.h"
@@ -34,7 +36,9 @@ Splitwright::~Splitwright() = default;
 
 void Splitwright::onLoad() {
     // Tab order; each constructor registers its own console variables and commands.
+    components.emplace_back("General Tools", std::make_unique<GeneralToolsComponent>(this));
     components.emplace_back("Map Tools", std::make_unique<MapToolsSelectorComponent>(this));
+    components.emplace_back("Save States", std::make_unique<SaveStatesComponent>(this));
     components.emplace_back("LiveSplit Controls", std::make_unique<LiveSplitComponent>(this));
     components.emplace_back("Kismet Editor", std::make_unique<KismetEditorComponent>(this));
     RegisterEventHooks();
@@ -101,6 +105,25 @@ void Splitwright::OnNetcodeMessage(const std::string& content, PriWrapper sender
             return;
         }
     }
+}
+
+void Splitwright::MirrorCvar(const std::string& mirrorName, const std::string& sourceName) {
+    CVarWrapper source = cvarManager->getCvar(sourceName);
+    CVarWrapper mirror = cvarManager->registerCvar(mirrorName, source.getStringValue(), "", true,
+                                                   false, 0.0f, false, 0.0f, true);
+    // The host drops these handlers when it unloads the plugin, before the plugin object goes.
+    mirror.addOnValueChanged([this, sourceName](std::string, CVarWrapper changed) {
+        CVarWrapper other = cvarManager->getCvar(sourceName);
+        if (!other.IsNull() && other.getStringValue() != changed.getStringValue()) {
+            other.setValue(changed.getStringValue());
+        }
+    });
+    source.addOnValueChanged([this, mirrorName](std::string, CVarWrapper changed) {
+        CVarWrapper other = cvarManager->getCvar(mirrorName);
+        if (!other.IsNull() && other.getStringValue() != changed.getStringValue()) {
+            other.setValue(changed.getStringValue());
+        }
+    });
 }
 
 void Splitwright::RenderSettings() {

@@ -26,6 +26,11 @@ class Splitwright : public BaseKordanePlugin {
     // The version line and one tab per component.
     void RenderSettings() override;
 
+    // Registers mirrorName with sourceName's current value and keeps the two variables equal
+    // whichever one changes. Comparing the texts first stops the two handlers from setting
+    // each other without end.
+    void MirrorCvar(const std::string& mirrorName, const std::string& sourceName);
+
     // Game thread. A relayed run word from another player: drives the local timer.
     void OnNetcodeMessage(const std::string& content, PriWrapper sender);
 

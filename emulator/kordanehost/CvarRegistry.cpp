@@ -34,13 +34,6 @@ CvarRegistry::Handle CvarRegistry::add(int owner, const std::string& name,
     variable.description = description;
     variable.numeric = parseFloat(defaultValue).has_value();
     variable.save = save;
-    if (save) {
-        auto savedValue = saved_.find(name);
-        if (savedValue != saved_.end() &&
-            (!variable.numeric || parseFloat(savedValue->second).has_value())) {
-            variable.value = savedValue->second;
-        }
-    }
     return variable.handle;
 }
 
@@ -98,6 +91,23 @@ bool CvarRegistry::set(Handle handle, const std::string& value) {
         handler(old, CVarWrapper(handle, owner));
     }
     return true;
+}
+
+void CvarRegistry::applySaved(int owner) {
+    std::vector<std::pair<Handle, std::string>> restore;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [name, variable] : variables_) {
+            auto savedValue = saved_.find(name);
+            if (variable.owner == owner && variable.save && savedValue != saved_.end() &&
+                savedValue->second != variable.value) {
+                restore.emplace_back(variable.handle, savedValue->second);
+            }
+        }
+    }
+    for (const auto& [handle, value] : restore) {
+        set(handle, value);
+    }
 }
 
 void CvarRegistry::addHandler(Handle handle, int owner, CVarWrapper::ValueChangedHandler handler) {

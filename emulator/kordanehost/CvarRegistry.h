@@ -20,7 +20,8 @@ class CvarRegistry {
   public:
     using Handle = std::uintptr_t;
 
-    // Owner 0 is the host itself. An existing name returns the existing variable.
+    // Owner 0 is the host itself. An existing name returns the existing variable. A saved
+    // value is not applied here but by applySaved, once the owner has added its handlers.
     Handle add(int owner, const std::string& name, const std::string& defaultValue,
                const std::string& description, bool save);
     Handle find(const std::string& name) const;
@@ -34,6 +35,9 @@ class CvarRegistry {
     void addHandler(Handle handle, int owner, CVarWrapper::ValueChangedHandler handler);
     void bind(Handle handle, int owner, std::shared_ptr<int> target);
 
+    // Sets each of the owner's saved variables to its saved value, as the host does after a
+    // plugin has loaded, so the plugin's handlers see it.
+    void applySaved(int owner);
     // Forgets the owner's variables, handlers and bindings; saved values stay in the config.
     void removeOwner(int owner);
     std::vector<std::string> names() const;

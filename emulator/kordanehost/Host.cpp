@@ -224,6 +224,10 @@ std::string Host::attach(PluginSlot slot) {
         unloadPlugin(name);
         return failure;
     }
+    {
+        CallbackScope scope(*this);
+        cvars_.applySaved(ownerOf(name));
+    }
     const auto* details = findSlot(name)->entry->_details;
     log_.write("Loaded plugin " + name +
                (details ? std::string(" (") + details->displayName + " " + details->version + ")"
@@ -464,7 +468,7 @@ void Host::tick() {
     }
     processGameCommands();
     runCarInput();
-    world_.advance(static_cast<float>(kTickSeconds), gameSpeed());
+    world_.advance(static_cast<float>(kTickSeconds), gameSpeed(), gravity());
     ++ticks_;
     {
         CallbackScope scope(*this);

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "Host.h"
@@ -225,6 +226,11 @@ std::optional<UiDriver::Scope> UiDriver::resolve(const std::string& path, std::s
         if (child != nullptr) {
             window = child;
             seed = child->ID;
+        } else if (locateId(window, scope)) {
+            seed = scope;
+        } else if (auto found = findUnderUnknownScope(window, parts[i])) {
+            // A tree node inside an ID scope that no label names (a pushed pointer).
+            seed = *found;
         } else {
             seed = scope;
         }
@@ -267,6 +273,34 @@ CommandResult UiDriver::scrollIntoView(Target& target, const std::string& path) 
         target = *moved;
     }
     return CommandResult::failure("\"" + path + "\" cannot be scrolled into view");
+}
+
+std::optional<std::uint32_t> UiDriver::findUnderUnknownScope(ImGuiWindow* window,
+                                                             const std::string& label) {
+    // Hovers the window row by row; for each item under the mouse, Dear ImGui's stack tool
+    // reports the ID stack it was submitted with, whose top is the seed of its label.
+    ImGuiContext& g = use(host_);
+    const ImRect area = window->InnerClipRect;
+    const float step = g.FontSize * 0.5f;
+    std::vector<ImGuiID> seen;
+    for (float y = area.Min.y + 1.0f; y < area.Max.y; y += step) {
+        use(host_).IO.MousePos = ImVec2(area.Min.x + g.FontSize * 1.5f, y);
+        frame();
+        const ImGuiID hovered = use(host_).HoveredId;
+        if (hovered == 0 || std::find(seen.begin(), seen.end(), hovered) != seen.end()) {
+            continue;
+        }
+        seen.push_back(hovered);
+        ImGuiStackTool& tool = use(host_).DebugStackTool;
+        tool.LastActiveFrame = use(host_).FrameCount;
+        frame();
+        const ImGuiStackTool& result = use(host_).DebugStackTool;
+        if (result.QueryId == hovered && result.Results.Size >= 2 &&
+            ImHashStr(label.c_str(), 0, result.Results[result.Results.Size - 2].ID) == hovered) {
+            return hovered;
+        }
+    }
+    return std::nullopt;
 }
 
 CommandResult UiDriver::hover(Target& target, const std::string& path) {

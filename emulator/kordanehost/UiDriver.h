@@ -64,6 +64,10 @@ class UiDriver {
     std::optional<Target> locate(const std::string& path, std::string* error);
     // Whether an item with that ID was submitted in the window this frame, and where.
     std::optional<Target> locateId(ImGuiWindow* window, std::uint32_t id);
+    // The ID of an item labelled label drawn in the window under a scope the path cannot
+    // name, found by hovering the window's rows.
+    std::optional<std::uint32_t> findUnderUnknownScope(ImGuiWindow* window,
+                                                       const std::string& label);
     // The window first, then its child regions, each with its own seed.
     std::optional<Target> findInWindowTree(ImGuiWindow* window, std::uint32_t seed,
                                            const IdFromSeed& idFromSeed);

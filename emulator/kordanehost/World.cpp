@@ -254,14 +254,33 @@ void World::resetPlayers() {
     }
 }
 
-void World::advance(float dt, float gameSpeed) {
+namespace {
+
+constexpr float kCarRestingHeight = 17.0f;
+constexpr float kBallRestingHeight = 93.15f;
+
+void move(Body& body, float step, float gravity, float restingHeight) {
+    if (body.velocity == Vector{}) {
+        return;
+    }
+    body.velocity.Z += gravity * step;
+    body.location = body.location + body.velocity * step;
+    if (body.location.Z < restingHeight && body.velocity.Z < 0.0f) {
+        body.location.Z = restingHeight;
+        body.velocity.Z = 0.0f;
+    }
+}
+
+}  // namespace
+
+void World::advance(float dt, float gameSpeed, float gravity) {
     std::lock_guard lock(mutex_);
     const float step = dt * gameSpeed;
     for (auto& [handle, car] : cars_) {
-        car.body.location = car.body.location + car.body.velocity * step;
+        move(car.body, step, gravity, kCarRestingHeight);
     }
     for (auto& [handle, ball] : balls_) {
-        ball.body.location = ball.body.location + ball.body.velocity * step;
+        move(ball.body, step, gravity, kBallRestingHeight);
     }
 }
 

@@ -123,8 +123,10 @@ class World {
     // Every car back at its spawn point, standing still.
     void resetPlayers();
 
-    // Motion of one tick: location += velocity * dt * gameSpeed.
-    void advance(float dt, float gameSpeed);
+    // Motion of one tick: location += velocity * dt * gameSpeed. Objects that move also fall
+    // with gravity (world units per second squared) down to the ground they rest on; an object
+    // standing still stays where it was put, as there is no collision to hold it up.
+    void advance(float dt, float gameSpeed, float gravity);
 
     Handle newHandle();
 

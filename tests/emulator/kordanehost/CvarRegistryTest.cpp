@@ -69,8 +69,14 @@ TEST(CvarRegistryTest, SavedVariablesComeBackInTheNextRun) {
     }
     emu::CvarRegistry next;
     next.useConfigFile(config);
-    EXPECT_EQ(next.value(next.add(1, "speedrun_mutator_car_boost", "0", "", true)), "2");
-    EXPECT_EQ(next.value(next.add(1, "unsaved", "0", "", false)), "0");
+    const auto boost = next.add(1, "speedrun_mutator_car_boost", "0", "", true);
+    const auto unsaved = next.add(1, "unsaved", "0", "", false);
+    std::string seen;
+    next.addHandler(boost, 1, [&](std::string, CVarWrapper) { seen = *next.value(boost); });
+    next.applySaved(1);
+    EXPECT_EQ(next.value(boost), "2");
+    EXPECT_EQ(seen, "2") << "the owner's handlers hear of the restored value";
+    EXPECT_EQ(next.value(unsaved), "0");
 }
 
 }  // namespace
