@@ -1,0 +1,86 @@
+// The mutators, the mirrors and the live state editor.
+#include "components/GeneralToolsComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "PluginInHost.h"
+
+namespace {
+
+class GeneralToolsTest : public testing_support::PluginInHost {};
+
+TEST_F(GeneralToolsTest, MirrorsFollowEachOtherBothWaysWithoutALoop) {
+    run("expect cvar speedrun_mutator_game_gravity -650");
+    run("sv_soccar_gravity -325");
+    run("expect cvar speedrun_mutator_game_gravity -325");
+    run("speedrun_mutator_game_speed 1.5");
+    run("expect cvar sv_soccar_gamespeed 1.5");
+    run("speedrun_mutator_game_speed 1.5");  // the same text: nothing more to do
+}
+
+TEST_F(GeneralToolsTest, PresetsAndRadioButtonsWriteTheirExactValues) {
+    run("ui_open");
+    run("ui_click General Tools/Game Gravity/Zero");
+    run("expect cvar sv_soccar_gravity -0.001");
+    run("ui_click General Tools/Game Gravity/Inverse");
+    run("expect cvar sv_soccar_gravity 650");
+    run("ui_click General Tools/Game Gravity/Default");
+    run("expect cvar sv_soccar_gravity -650");
+    run("ui_click General Tools/Game Speed/Slow-mo");
+    run("expect cvar sv_soccar_gamespeed 0.67");
+    run("ui_click General Tools/Boost Mutator/Unlimited Boost");
+    run("expect cvar speedrun_mutator_car_boost 2");
+    run("ui_click General Tools/Air Roll Mutator/Force Air Roll Right");
+    run("expect cvar speedrun_mutator_car_airroll 3");
+}
+
+TEST_F(GeneralToolsTest, BoostModeActsEveryFreePlayTickOnly) {
+    auto& tools = dynamic_cast<GeneralToolsComponent&>(*plugin->components[0].second);
+    run("speedrun_mutator_car_boost 3");
+    EXPECT_EQ(tools.boostMode, 0) << "any value but 1 and 2 means off";
+    run("speedrun_mutator_car_boost 2");
+    run("sim_map test");
+    run("sim_boost 0.2");
+    run("sim_tick");
+    run("expect boost 100");
+    run("sim_boost 0.2");
+    run("sim_tick");
+    run("expect boost 100");
+    run("sim_map test online");
+    run("sim_boost 0.2");
+    run("sim_tick");
+    run("expect boost 0.2");
+    EXPECT_EQ(tools.boostMode, 2) << "the mode stays set outside free play";
+    run("speedrun_mutator_car_boost 1");
+    run("sim_map test");
+    run("sim_tick");
+    run("expect boost 0");
+}
+
+TEST_F(GeneralToolsTest, ForcedAirRollWritesOnlyTheRollAxis) {
+    run("sim_map test");
+    run("sim_input throttle 1");
+    run("sim_input steer -0.5");
+    run("sim_input roll 0.3");
+    run("sim_input jump 1");
+    for (const auto& [mode, roll] : std::vector<std::pair<const char*, const char*>>{
+             {"2", "-1"}, {"3", "1"}, {"1", "0"}, {"0", "0.3"}}) {
+        run(std::string("speedrun_mutator_car_airroll ") + mode);
+        run("sim_tick");
+        run(std::string("expect input roll ") + roll);
+        run("expect input throttle 1");
+        run("expect input steer -0.5");
+        run("expect input jump 1");
+    }
+}
+
+TEST_F(GeneralToolsTest, LiveEditorAppliesACommittedEditToTheGame) {
+    run("sim_map test");
+    run("sim_tick 2");
+    run("ui_open");
+    run("ui_input General Tools/Car State (click any value to edit)/position (x,y,z) 10 20 30");
+    run("expect car 10 20 30");
+    run("ui_input General Tools/Ball State (click any value to edit)/velocity (x,y,z) 0 0 0");
+}
+
+}  // namespace
