@@ -5,12 +5,15 @@
 #include <charconv>
 #include <chrono>
 #include <deque>
+#include <future>
+#include <utility>
 
 namespace netcode {
 namespace {
 
 constexpr auto kJoinRetryFor = std::chrono::seconds(10);
 constexpr auto kJoinRetryEvery = std::chrono::milliseconds(100);
+constexpr auto kDrainFor = std::chrono::seconds(2);
 
 std::optional<unsigned short> asPort(const std::string& address) {
     unsigned value = 0;
@@ -30,6 +33,8 @@ class NetcodeLink::Connection : public std::enable_shared_from_this<Connection> 
     virtual ~Connection() = default;
     virtual void start(NetcodeLink& link) = 0;
     virtual void write(std::string line) = 0;
+    // Calls done once everything queued has been written (or the write failed).
+    virtual void whenIdle(std::function<void()> done) = 0;
 };
 
 template <typename Socket>
@@ -46,6 +51,14 @@ class SocketConnection : public NetcodeLink::Connection {
         outgoing_.push_back(std::move(line) + "\n");
         if (outgoing_.size() == 1) {
             writeNext();
+        }
+    }
+
+    void whenIdle(std::function<void()> done) override {
+        if (outgoing_.empty()) {
+            done();
+        } else {
+            idle_ = std::move(done);
         }
     }
 
@@ -97,11 +110,26 @@ class SocketConnection : public NetcodeLink::Connection {
     std::string pending_;
     bool overlong_ = false;
     std::deque<std::string> outgoing_;
+    std::function<void()> idle_;
 };
 
 NetcodeLink::NetcodeLink(Options options) : options_(std::move(options)) {}
 
 NetcodeLink::~NetcodeLink() {
+    if (thread_.joinable()) {
+        // Messages sent just before the end (a relayed reset as the player leaves) still go
+        // out: the link's thread writes what is queued, then stops, or gives up after a while.
+        auto drained = std::make_shared<std::promise<void>>();
+        auto done = drained->get_future();
+        asio::post(context_, [this, drained] {
+            if (connection_) {
+                connection_->whenIdle([drained] { drained->set_value(); });
+            } else {
+                drained->set_value();
+            }
+        });
+        done.wait_for(kDrainFor);
+    }
     context_.stop();
     if (thread_.joinable()) {
         thread_.join();
@@ -177,19 +205,18 @@ void NetcodeLink::accept() {
     };
     if (tcpAcceptor_) {
         tcpAcceptor_->async_accept(
-            [this, adoptSocket](const std::error_code& error, asio::ip::tcp::socket socket) {
+            [adoptSocket](const std::error_code& error, asio::ip::tcp::socket socket) {
                 if (!error) {
                     adoptSocket(std::move(socket));
                 }
             });
     } else if (unixAcceptor_) {
-        unixAcceptor_->async_accept(
-            [this, adoptSocket](const std::error_code& error,
-                                asio::local::stream_protocol::socket socket) {
-                if (!error) {
-                    adoptSocket(std::move(socket));
-                }
-            });
+        unixAcceptor_->async_accept([adoptSocket](const std::error_code& error,
+                                                  asio::local::stream_protocol::socket socket) {
+            if (!error) {
+                adoptSocket(std::move(socket));
+            }
+        });
     }
 }
 

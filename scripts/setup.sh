@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang pkg-config clang-format
     libimgui-dev libstb-dev libasio-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libglfw3-dev libgl-dev xvfb xauth
+    libglfw3-dev libgl-dev xvfb xauth libclang-rt-14-dev
 )
 
 # Node runs the timer engine the stand-in LiveSplit Server is checked against.

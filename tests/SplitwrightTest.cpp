@@ -53,6 +53,9 @@ class SplitwrightInHost : public testing_support::HostFixture {
         owner = host->ownerOf("splitwright");
     }
 
+    // The components write into the journal as they die: they go before it does.
+    void TearDown() override { plugin->onUnload(); }
+
     RecordingComponent* add(const std::string& name) {
         auto component = std::make_unique<RecordingComponent>(plugin.get(), name, &journal);
         auto* raw = component.get();

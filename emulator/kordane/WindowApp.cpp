@@ -76,10 +76,12 @@ void WindowApp::run(emu::Host& host, const std::atomic<bool>& quit) {
     ImGui::SetCurrentContext(context);
     ImGui_ImplGlfw_InitForOpenGL(window_, true);
     ImGui_ImplOpenGL3_Init("#version 130");
-    host.overlay().usePlatform(std::this_thread::get_id(), [context] {
-        ImGui::SetCurrentContext(context);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
+    host.withFrameLock([&] {
+        host.overlay().usePlatform(std::this_thread::get_id(), [context] {
+            ImGui::SetCurrentContext(context);
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplGlfw_NewFrame();
+        });
     });
     host.consoleWindow().show();
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <iterator>
 
 #include "Host.h"
 
@@ -121,25 +122,32 @@ CommandResult Console::runCvar(const Words& words) {
 }
 
 CommandResult Console::runScript(const std::filesystem::path& path) {
-    if (scriptDepth_ >= kMaxScriptDepth) {
-        return CommandResult::failure("scripts nested too deeply at " + path.string());
-    }
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         return CommandResult::failure("cannot open script " + path.string());
     }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return runScriptText(text, path.string());
+}
+
+CommandResult Console::runScriptText(std::string_view text, const std::string& name) {
+    if (scriptDepth_ >= kMaxScriptDepth) {
+        return CommandResult::failure("scripts nested too deeply at " + name);
+    }
     ++scriptDepth_;
-    std::string line;
-    int number = 0;
     CommandResult result;
-    while (!host_.quitRequested() && std::getline(in, line)) {
+    int number = 0;
+    while (!text.empty() && !host_.quitRequested()) {
+        const auto end = text.find('\n');
+        std::string line(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++number;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         result = execute(line);
         if (!result.ok) {
-            host_.log().write("error: stopped at " + path.string() + ":" + std::to_string(number));
+            host_.log().write("error: stopped at " + name + ":" + std::to_string(number));
             // The failure has been printed; the caller only needs to know it happened.
             result.error.clear();
             break;

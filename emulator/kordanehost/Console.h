@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace emu {
@@ -38,6 +39,8 @@ class Console {
     CommandResult execute(const std::string& line);
     // Runs each line of a script in order and stops at the first failure.
     CommandResult runScript(const std::filesystem::path& path);
+    // The same for a script's text; name is how failures refer to it.
+    CommandResult runScriptText(std::string_view text, const std::string& name);
 
     // Splits on white space; double quotes group words. Nullopt with *error on bad quoting.
     static std::optional<Words> split(const std::string& line, std::string* error);

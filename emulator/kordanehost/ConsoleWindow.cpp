@@ -2,8 +2,6 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-
 #include "Host.h"
 
 namespace emu {
@@ -23,21 +21,20 @@ void ConsoleWindow::draw() {
     if (ImGui::Begin("Console", &open)) {
         const float footer = ImGui::GetFrameHeightWithSpacing();
         ImGui::BeginChild("Log", ImVec2(0, -footer), false, ImGuiWindowFlags_HorizontalScrollbar);
-        const auto entries = host_.log().entries();
-        const std::size_t first = entries.size() > kLinesShown ? entries.size() - kLinesShown : 0;
-        for (std::size_t i = first; i < entries.size(); ++i) {
-            const bool error = entries[i].rfind("error:", 0) == 0;
+        for (const auto& entry : host_.log().tail(kLinesShown)) {
+            const bool error = entry.rfind("error:", 0) == 0;
             if (error) {
                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.4f, 1.0f));
             }
-            ImGui::TextUnformatted(entries[i].c_str());
+            ImGui::TextUnformatted(entry.c_str());
             if (error) {
                 ImGui::PopStyleColor();
             }
         }
-        if (entries.size() != shownEntries_) {
+        // Follows the newest line while new lines come in.
+        if (const std::size_t written = host_.log().size(); written != shownEntries_) {
             ImGui::SetScrollHereY(1.0f);
-            shownEntries_ = entries.size();
+            shownEntries_ = written;
         }
         ImGui::EndChild();
         ImGui::SetNextItemWidth(-1.0f);

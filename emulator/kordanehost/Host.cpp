@@ -20,7 +20,7 @@
 namespace emu {
 namespace {
 
-Host* g_current = nullptr;
+std::atomic<Host*> g_current{nullptr};
 
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -82,15 +82,24 @@ Host::~Host() {
         unloadPlugin(*it);
     }
     runPendingUnloads();
+    {
+        // From here on a worker thread that still reports finds no host.
+        std::unique_lock lock(currentMutex());
+        g_current = nullptr;
+    }
     consoleWindow_.reset();
     ui_.reset();
     console_.reset();
     overlay_.reset();
-    g_current = nullptr;
 }
 
 Host* Host::current() {
     return g_current;
+}
+
+std::shared_mutex& Host::currentMutex() {
+    static std::shared_mutex mutex;
+    return mutex;
 }
 
 // --- plugins ---------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +45,16 @@ class Host {
 
     // The live host, or null; SDK wrappers used without one act as null wrappers.
     static Host* current();
+    // Runs fn(host) with the live host, which cannot be destroyed meanwhile; does nothing
+    // without one. For SDK calls that other threads make (the console log).
+    template <typename Fn>
+    static void withCurrent(Fn fn) {
+        std::shared_lock lock(currentMutex());
+        if (Host* host = current()) {
+            fn(*host);
+        }
+    }
+    static std::shared_mutex& currentMutex();
 
     World& world() { return world_; }
     ConsoleLog& log() { return log_; }

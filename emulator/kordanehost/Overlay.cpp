@@ -25,11 +25,12 @@ Overlay::~Overlay() {
 void Overlay::usePlatform(std::thread::id thread, std::function<void()> platformNewFrame) {
     platformThread_ = thread;
     platformNewFrame_ = std::move(platformNewFrame);
+    windowAttached_ = static_cast<bool>(platformNewFrame_);
 }
 
 std::optional<std::future<bool>> Overlay::requestScreenshot(const std::string& path) {
     std::lock_guard lock(screenshotMutex_);
-    if (!platformNewFrame_) {
+    if (!windowAttached_) {
         return std::nullopt;
     }
     screenshot_.emplace();

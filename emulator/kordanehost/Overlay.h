@@ -1,6 +1,7 @@
 //! The host's Dear ImGui context and the frames it builds for the overlay.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -32,7 +33,7 @@ class Overlay {
 
     // A real window: on its thread, platformNewFrame feeds Dear ImGui the window's size,
     // time and input instead of the fixed headless values. Frames built on other threads
-    // (the ui_ commands) stay headless.
+    // (the ui_ commands) stay headless. Call it, like beginFrame, under the host's frame lock.
     void usePlatform(std::thread::id thread, std::function<void()> platformNewFrame);
 
     // With a real window the screenshot is of the pixels it shows: the window thread takes
@@ -52,6 +53,7 @@ class Overlay {
     ImGuiContext* context_;
     std::thread::id platformThread_;
     std::function<void()> platformNewFrame_;
+    std::atomic<bool> windowAttached_{false};
     std::mutex screenshotMutex_;
     std::optional<ScreenshotRequest> screenshot_;
     std::uint64_t frames_ = 0;

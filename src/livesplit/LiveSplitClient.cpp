@@ -27,6 +27,7 @@ LiveSplitClient::~LiveSplitClient() {
         worker.thread.join();
     }
     std::error_code ignored;
+    std::lock_guard lock(socketMutex);
     socket.close(ignored);
 }
 
@@ -122,29 +123,48 @@ void LiveSplitClient::Send(const std::string& message, ResultCallback callback) 
         return;
     }
     try {
-        // The line belongs to the pending write until its handler has run.
+        // The line belongs to the pending send until its handler has run.
         auto line = std::make_shared<std::string>(message + "\r\n");
-        // The whole line is written: a partial send would leave a command cut short.
-        asio::async_write(
-            socket, asio::buffer(*line),
-            [this, line, message, callback](const std::error_code& error, std::size_t) {
-                if (error) {
-                    connected = false;
-                    callback(false, "Error while sending message '" + message +
-                                        "' to the LiveSplit Server: " + quoted(error.message()) +
-                                        ".");
-                } else {
-                    callback(true, "'" + message +
-                                       "' message was successfully sent to the "
-                                       "LiveSplit Server.");
-                }
-            });
+        {
+            std::lock_guard lock(socketMutex);
+            SendFrom(line, 0, message, callback);
+        }
         StartWorker();
     } catch (const std::exception&) {
         CloseConnection([message, callback](bool, std::string) {
             callback(false, "Error while trying to send a message to the LiveSplit Server: " +
                                 quoted(message) + ".");
         });
+    }
+}
+
+void LiveSplitClient::SendFrom(std::shared_ptr<std::string> line, std::size_t offset,
+                               std::string message, ResultCallback callback) {
+    socket.async_send(
+        asio::buffer(line->data() + offset, line->size() - offset),
+        [this, line, offset, message, callback](const std::error_code& error, std::size_t sent) {
+            // The whole line goes out: a partial send would leave a command cut short.
+            if (!error && offset + sent < line->size()) {
+                std::lock_guard lock(socketMutex);
+                if (socket.is_open()) {
+                    SendFrom(line, offset + sent, message, callback);
+                    return;
+                }
+                ReportSend(asio::error::operation_aborted, message, callback);
+                return;
+            }
+            ReportSend(error, message, callback);
+        });
+}
+
+void LiveSplitClient::ReportSend(const std::error_code& error, const std::string& message,
+                                 const ResultCallback& callback) {
+    if (error) {
+        connected = false;
+        callback(false, "Error while sending message '" + message +
+                            "' to the LiveSplit Server: " + quoted(error.message()) + ".");
+    } else {
+        callback(true, "'" + message + "' message was successfully sent to the LiveSplit Server.");
     }
 }
 
@@ -166,9 +186,11 @@ void LiveSplitClient::Disconnect(ResultCallback callback) {
 
 void LiveSplitClient::CloseConnection(const ResultCallback& callback) {
     connected = false;
+    std::unique_lock lock(socketMutex);
     try {
         socket.shutdown(asio::ip::tcp::socket::shutdown_both);
     } catch (const std::system_error& error) {
+        lock.unlock();
         callback(false, "Error while disconnecting from the LiveSplit Server: " +
                             quoted(std::string("shutdown: ") + error.code().message()) + ".");
         return;
@@ -176,9 +198,11 @@ void LiveSplitClient::CloseConnection(const ResultCallback& callback) {
     try {
         socket.close();
     } catch (const std::system_error& error) {
+        lock.unlock();
         callback(false, "Error while disconnecting from the LiveSplit Server: " +
                             quoted(std::string("close: ") + error.code().message()) + ".");
         return;
     }
+    lock.unlock();
     callback(true, "Successfully disconnected from the LiveSplit Server.");
 }

@@ -42,10 +42,19 @@ class LiveSplitClient {
     void StartWorker();
     void ReapFinishedWorkers();
     void CloseConnection(const ResultCallback& callback);
+    // Sends line from offset on; a short send goes on with the rest. Called with socketMutex
+    // held.
+    void SendFrom(std::shared_ptr<std::string> line, std::size_t offset, std::string message,
+                  ResultCallback callback);
+    void ReportSend(const std::error_code& error, const std::string& message,
+                    const ResultCallback& callback);
 
     asio::io_context context;
     asio::ip::tcp::socket socket;
     asio::ip::tcp::resolver resolver;
+    // The socket is used by the game thread and, to continue a short send, by a worker; both
+    // hold this while they touch it.
+    std::mutex socketMutex;
     // A connection is established and no write has failed since.
     std::atomic<bool> connected{false};
     // A connection attempt is in progress. Never meant to be true together with connected.

@@ -58,4 +58,39 @@ TEST(NetcodeLinkTest, GarbageAndOverlongFramesAreDroppedAndGoodOnesStillArrive) 
         1);
 }
 
+TEST(NetcodeLinkTest, PeerThatDisappearsIsNoticedAndLaterSendsAreDropped) {
+    testing_support::TempDir dir;
+    const std::string path = (dir.path() / "gone.sock").string();
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> log;
+    netcode::NetcodeLink::Options options;
+    options.listen = true;
+    options.address = path;
+    options.log = [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        log.push_back(line);
+        changed.notify_all();
+    };
+    netcode::NetcodeLink link(options);
+    std::string error;
+    ASSERT_TRUE(link.start(&error)) << error;
+    {
+        asio::io_context context;
+        asio::local::stream_protocol::socket peer(context);
+        peer.connect(asio::local::stream_protocol::endpoint(path));
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(5), [&] { return link.connected(); });
+    }
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return !link.connected(); }));
+    lock.unlock();
+    link.send("Splitwright", "Split");
+    lock.lock();
+    EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] {
+        return std::find(log.begin(), log.end(), "Netcode link: no other player to send to") !=
+               log.end();
+    }));
+}
+
 }  // namespace

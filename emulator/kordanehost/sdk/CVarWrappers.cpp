@@ -96,9 +96,7 @@ void CVarManagerWrapper::executeCommand(const std::string& command, bool log) {
 }
 
 void CVarManagerWrapper::log(const std::string& text) {
-    if (Host* host = Host::current()) {
-        host->log().write(text);
-    }
+    Host::withCurrent([&](Host& host) { host.log().write(text); });
 }
 
 Kordane::Plugin::PluginWindow::~PluginWindow() = default;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the release preset, runs every benchmark and writes BENCHMARKS.md from the results.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+command -v python3 >/dev/null || { apt-get install -y -qq python3 >/dev/null; }
+scripts/build.sh release
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+build/release/kismet_bench --benchmark_format=json --benchmark_out="$out/kismet.json" >/dev/null
+build/release/tick_bench --benchmark_format=json --benchmark_out="$out/tick.json" >/dev/null
+build/release/livesplit_bench > "$out/livesplit.txt"
+python3 scripts/benchmarks_report.py "$out" > BENCHMARKS.md
+echo "wrote BENCHMARKS.md"
