@@ -167,10 +167,9 @@ CommandResult UiDriver::ensureTab(const std::string& title) {
     if (!target) {
         return CommandResult::failure("tab \"" + title + "\" was not drawn");
     }
-    if (auto hovered = hover(*target, title); !hovered.ok) {
-        return hovered;
+    if (auto pressed = clickOn(*target, title); !pressed.ok) {
+        return pressed;
     }
-    pressMouse((target->x0 + target->x1) * 0.5f, (target->y0 + target->y1) * 0.5f);
     // A tab's contents appear in the frame after it is selected.
     frame();
     return CommandResult::success();
@@ -325,6 +324,14 @@ CommandResult UiDriver::hover(Target& target, const std::string& path) {
     return CommandResult::success();
 }
 
+CommandResult UiDriver::clickOn(Target& target, const std::string& name) {
+    if (auto hovered = hover(target, name); !hovered.ok) {
+        return hovered;
+    }
+    pressMouse((target.x0 + target.x1) * 0.5f, (target.y0 + target.y1) * 0.5f);
+    return CommandResult::success();
+}
+
 void UiDriver::pressMouse(float x, float y) {
     ImGuiContext& g = use(host_);
     // Two clicks on one spot in quick succession would be a double click.
@@ -359,10 +366,9 @@ CommandResult UiDriver::click(const std::string& path) {
         if (!target) {
             return CommandResult::failure(error);
         }
-        if (auto hovered = hover(*target, path); !hovered.ok) {
-            return hovered;
+        if (auto pressed = clickOn(*target, path); !pressed.ok) {
+            return pressed;
         }
-        pressMouse((target->x0 + target->x1) * 0.5f, (target->y0 + target->y1) * 0.5f);
         return CommandResult::success();
     });
 }
@@ -440,10 +446,9 @@ CommandResult UiDriver::type(const std::string& path, const std::vector<std::str
         }
         ImGuiContext& g = use(host_);
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (auto hovered = hover(fields[i], path); !hovered.ok) {
-                return hovered;
+            if (auto pressed = clickOn(fields[i], path); !pressed.ok) {
+                return pressed;
             }
-            pressMouse((fields[i].x0 + fields[i].x1) * 0.5f, (fields[i].y0 + fields[i].y1) * 0.5f);
             use(host_);
             if (g.ActiveId != fields[i].id) {
                 return CommandResult::failure("\"" + path + "\" is not a text field");
@@ -467,10 +472,9 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
         if (!combo) {
             return CommandResult::failure(error);
         }
-        if (auto hovered = hover(*combo, path); !hovered.ok) {
-            return hovered;
+        if (auto pressed = clickOn(*combo, path); !pressed.ok) {
+            return pressed;
         }
-        pressMouse((combo->x0 + combo->x1) * 0.5f, (combo->y0 + combo->y1) * 0.5f);
         ImGuiContext& g = use(host_);
         if (g.OpenPopupStack.Size == 0) {
             return CommandResult::failure("\"" + path + "\" did not open a list");
@@ -490,10 +494,9 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
         for (int index = 0; index < 256; ++index) {
             const ImGuiID rowScope = hashInt(index, popup->ID);
             if (auto row = locateId(popup, hashLabel(title, rowScope))) {
-                if (auto hovered = hover(*row, title); !hovered.ok) {
-                    return hovered;
+                if (auto pressed = clickOn(*row, title); !pressed.ok) {
+                    return pressed;
                 }
-                pressMouse((row->x0 + row->x1) * 0.5f, (row->y0 + row->y1) * 0.5f);
                 return CommandResult::success();
             }
         }

@@ -77,6 +77,8 @@ class UiDriver {
     // or covered.
     CommandResult hover(Target& target, const std::string& path);
     CommandResult scrollIntoView(Target& target, const std::string& path);
+    // Hovers the target, then presses and releases the mouse on its middle.
+    CommandResult clickOn(Target& target, const std::string& name);
     void pressMouse(float x, float y);
     void pressKey(int key, bool ctrl = false);
     bool checkboxIsOn(const Target& target);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EmbeddedLiveSplit.h"
 #include "MapsInHost.h"
-#include "kordanehost/LiveSplitCommands.h"
 #include "livesplit-standin/LiveSplitServer.h"
 #include "netcode-plugin/NetcodeStandIn.h"
 #include "netcode/NetcodeManager.h"
@@ -16,11 +16,7 @@ class AutoSplitterFramework : public testing_support::MapsInHost {
   protected:
     void SetUp() override {
         MapsInHost::SetUp();
-        server =
-            std::make_unique<livesplit::LiveSplitServer>(livesplit::LiveSplitServer::Options{});
-        std::string error;
-        ASSERT_TRUE(server->start(&error)) << error;
-        emu::addLiveSplitCommands(host->console(), *host, *server);
+        server = testing_support::StartEmbeddedLiveSplit(*host);
     }
     void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
     void connect() {

@@ -1,9 +1,9 @@
 // The LiveSplit connection when the other side misbehaves, and across a reload of the plugin.
 #include <gtest/gtest.h>
 
+#include "EmbeddedLiveSplit.h"
 #include "MapsInHost.h"
 #include "RawServer.h"
-#include "kordanehost/LiveSplitCommands.h"
 #include "livesplit-standin/LiveSplitServer.h"
 #include "livesplit/LiveSplitManager.h"
 #include "maptools/MapActions.h"
@@ -13,11 +13,7 @@ namespace {
 class LiveSplitFaults : public testing_support::MapsInHost {
   protected:
     std::unique_ptr<livesplit::LiveSplitServer> startServer() {
-        auto server =
-            std::make_unique<livesplit::LiveSplitServer>(livesplit::LiveSplitServer::Options{});
-        std::string error;
-        EXPECT_TRUE(server->start(&error)) << error;
-        return server;
+        return testing_support::StartEmbeddedLiveSplit(*host);
     }
     LiveSplitManager& manager() { return LiveSplitManager::Get(plugin.get()); }
 };
@@ -37,7 +33,6 @@ TEST_F(LiveSplitFaults, ServerKilledMidRunThenAReconnectCarriesTheRunOn) {
     EXPECT_FALSE(manager().IsConnected());
     run("expect log LiveSplit: Error while sending message 'split' to the LiveSplit Server:");
     server = startServer();
-    emu::addLiveSplitCommands(host->console(), *host, *server);
     run("speedrun_livesplit_connect");
     run("expect log Successfully connected");
     run("speedrun_livesplit_split");
@@ -59,7 +54,6 @@ TEST_F(LiveSplitFaults, ServerThatNeverReadsNeitherBlocksNorLosesTheConnection) 
 
 TEST_F(LiveSplitFaults, ReloadKeepsTheConnectionTheStoreAndTheMapActions) {
     auto server = startServer();
-    emu::addLiveSplitCommands(host->console(), *host, *server);
     run("sim_map orvelsgiant");
     run("sim_kismet Level int 4");
     run("speedrun_livesplit_connect");

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "EmbeddedLiveSplit.h"
 #include "PluginInHost.h"
 #include "RawServer.h"
 #include "StalledListener.h"
-#include "kordanehost/LiveSplitCommands.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
@@ -15,11 +15,7 @@ class LiveSplitComponentTest : public testing_support::PluginInHost {
   protected:
     void SetUp() override {
         PluginInHost::SetUp();
-        livesplit::LiveSplitServer::Options options;
-        server = std::make_unique<livesplit::LiveSplitServer>(options);
-        std::string error;
-        ASSERT_TRUE(server->start(&error)) << error;
-        emu::addLiveSplitCommands(host->console(), *host, *server);
+        server = testing_support::StartEmbeddedLiveSplit(*host);
     }
     void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
 
