@@ -115,13 +115,8 @@ void LiveSplitServer::accept(asio::ip::tcp::acceptor& acceptor) {
             if (error) {
                 return;
             }
-            auto session = std::make_shared<Session>(*this, std::move(socket));
-            {
-                std::lock_guard lock(mutex_);
-                std::erase_if(sessions_, [](const auto& weak) { return weak.expired(); });
-                sessions_.push_back(session);
-            }
-            session->read();
+            // The session keeps itself alive through its pending reads and writes.
+            std::make_shared<Session>(*this, std::move(socket))->read();
             accept(acceptor);
         });
 }
@@ -184,15 +179,6 @@ void LiveSplitServer::setSegments(int segments) {
 std::string LiveSplitServer::table() const {
     std::lock_guard lock(mutex_);
     return timer_.table(now());
-}
-
-std::size_t LiveSplitServer::clientCount() const {
-    std::lock_guard lock(mutex_);
-    std::size_t count = 0;
-    for (const auto& session : sessions_) {
-        count += session.expired() ? 0 : 1;
-    }
-    return count;
 }
 
 }  // namespace livesplit

@@ -52,7 +52,6 @@ class LiveSplitServer {
     int splitIndex() const;
     void setSegments(int segments);
     std::string table() const;
-    std::size_t clientCount() const;
 
   private:
     class Session;
@@ -70,7 +69,6 @@ class LiveSplitServer {
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;
     std::vector<Received> received_;
-    std::vector<std::weak_ptr<Session>> sessions_;
 };
 
 }  // namespace livesplit

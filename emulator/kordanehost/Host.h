@@ -64,8 +64,6 @@ class Host {
     NotifierRegistry& notifiers() { return notifiers_; }
     Console& console() { return *console_; }
     Overlay& overlay() { return *overlay_; }
-    // Drives the splitwright window through its frames (the ui_ commands).
-    UiDriver& ui() { return *ui_; }
     ConsoleWindow& consoleWindow() { return *consoleWindow_; }
     const std::filesystem::path& kordanePath() const { return options_.kordanePath; }
 
@@ -115,7 +113,6 @@ class Host {
     // One tick: car input hooks, motion, game commands, timeouts, queued actions, a frame.
     void tick();
     double now() const { return static_cast<double>(ticks_) * kTickSeconds; }
-    std::uint64_t tickCount() const { return ticks_; }
     float gravity() const;
     float gameSpeed() const;
 

@@ -70,9 +70,4 @@ std::size_t Scheduler::countOwnedBy(int owner) const {
            std::count_if(queued_.begin(), queued_.end(), owned);
 }
 
-bool Scheduler::hasQueued() const {
-    std::lock_guard lock(mutex_);
-    return !queued_.empty();
-}
-
 }  // namespace emu

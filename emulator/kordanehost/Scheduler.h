@@ -24,7 +24,6 @@ class Scheduler {
 
     void removeOwner(int owner);
     std::size_t countOwnedBy(int owner) const;
-    bool hasQueued() const;
 
   private:
     struct Timeout {
