@@ -1,6 +1,7 @@
 #include "AirDribbleHoopsAutoSplitterComponent.h"
 
 #include "GameEventNames.h"
+#include "autosplitters/LevelCourse.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -35,11 +36,7 @@ void AirDribbleHoopsAutoSplitterComponent::OnGameEvent(const std::string& eventN
         Start(false);
     }
     // Tested after the start, so one tick may both start and split.
-    if (segment >= 1 && segment < kLastLevel) {
-        if (level.SteppedUp() && level.current == segment + 1) {
-            Split(false);
-        }
-    } else if (segment == kLastLevel && level.Changed(kLastLevel, 1)) {
+    if (LevelStepEndsSegment(level, segment, kLastLevel, true)) {
         Split(false);
     }
 }

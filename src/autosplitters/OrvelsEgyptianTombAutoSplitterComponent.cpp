@@ -25,6 +25,22 @@ struct Area {
 };
 constexpr Area kSecretRoom{25480.0f, 26710.0f, -8080.0f, -5920.0f};
 
+// Calls fn(car, player) for every car that has a player. The count is read again before every
+// step: cars may leave while the rules run.
+template <typename Fn>
+void ForEachPlayersCar(const ArrayWrapper<CarWrapper>& cars, Fn fn) {
+    for (int i = 0; i < cars.Count(); ++i) {
+        CarWrapper car = cars.Get(i);
+        if (car.IsNull()) {
+            continue;
+        }
+        PriWrapper player = car.GetPRI();
+        if (!player.IsNull()) {
+            fn(car, player);
+        }
+    }
+}
+
 }  // namespace
 
 void OrvelsEgyptianTombAutoSplitterComponent::OnEnable() {
@@ -55,23 +71,16 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
     if (cars.IsNull()) {
         return;
     }
-    // The count is read again before every step: cars may leave while the rules run.
     if (segment == 0) {
+        // The cars after the starting one are still listed: every player with a car on this
+        // tick is in the run.
         std::vector<int32_t> players;
-        for (int i = 0; i < cars.Count(); ++i) {
-            CarWrapper car = cars.Get(i);
-            if (car.IsNull()) {
-                continue;
-            }
-            PriWrapper player = car.GetPRI();
-            if (player.IsNull()) {
-                continue;
-            }
+        ForEachPlayersCar(cars, [&](CarWrapper& car, PriWrapper& player) {
             players.push_back(player.GetPlayerID());
             if (segment == 0 && car.GetLocation().Y >= kStartBarrierY) {
                 Start(true);
             }
-        }
+        });
         if (segment == 1) {
             playerReachedEnding.clear();
             for (int32_t id : players) {
@@ -83,6 +92,7 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
             Split(true);
         }
     } else if (segment == kSecretRoomSegment) {
+        // The count is read again before every step: cars may leave while the rules run.
         for (int i = 0; i < cars.Count(); ++i) {
             CarWrapper car = cars.Get(i);
             if (!car.IsNull() && kSecretRoom.Contains(car.GetLocation()) &&
@@ -92,21 +102,13 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
             }
         }
     } else if (segment == kTrueEndingSegment) {
-        for (int i = 0; i < cars.Count(); ++i) {
-            CarWrapper car = cars.Get(i);
-            if (car.IsNull()) {
-                continue;
-            }
-            PriWrapper player = car.GetPRI();
-            if (player.IsNull()) {
-                continue;
-            }
+        ForEachPlayersCar(cars, [&](CarWrapper& car, PriWrapper& player) {
             auto entry = playerReachedEnding.find(player.GetPlayerID());
             if (entry != playerReachedEnding.end() && !entry->second &&
                 car.GetLocation().Z > kTrueEndingHeight) {
                 entry->second = true;
             }
-        }
+        });
         bool everyoneThere = true;
         for (const auto& [id, reached] : playerReachedEnding) {
             everyoneThere = everyoneThere && reached;

@@ -1,6 +1,7 @@
 #include "OrvelsRingsAutoSplitterComponent.h"
 
 #include "GameEventNames.h"
+#include "autosplitters/LevelCourse.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -35,11 +36,7 @@ void OrvelsRingsAutoSplitterComponent::OnGameEvent(const std::string& eventName,
         if (timing.Changed(false, true)) {
             Start(false);
         }
-    } else if (segment < kLastLevel) {
-        if (level.SteppedUp() && level.current == segment + 1) {
-            Split(false);
-        }
-    } else if (segment == kLastLevel && level.Changed(kLastLevel, 1)) {
+    } else if (LevelStepEndsSegment(level, segment, kLastLevel, true)) {
         Split(false);
     }
 }

@@ -2,13 +2,13 @@
 
 #include "GameEventNames.h"
 #include "autosplitters/DisplayTimer.h"
+#include "autosplitters/LevelCourse.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
 
 constexpr const char* kDisplayTimer = "displaytimer";
 constexpr const char* kLevel = "Level";
-constexpr int32_t kLastStepSegment = 13;
 constexpr int32_t kFinalSegment = 14;
 
 }  // namespace
@@ -37,12 +37,8 @@ void SpeedJumpRings3AutoSplitterComponent::OnGameEvent(const std::string& eventN
         if (DisplayTimerStarted(timer)) {
             Start(false);
         }
-    } else if (segment <= kLastStepSegment) {
-        // The new level is not compared with the segment.
-        if (level.SteppedUp()) {
-            Split(false);
-        }
-    } else if (segment == kFinalSegment && level.Changed(kFinalSegment, 1)) {
+    } else if (LevelStepEndsSegment(level, segment, kFinalSegment, false)) {
+        // A step up is not compared with the segment.
         Split(false);
     }
 }
