@@ -440,6 +440,10 @@ void Host::runCarInput() {
         }
     }
     const std::string name = events::kSetVehicleInput;
+    // The hooks of this tick, taken once for all its cars.
+    const auto before = hooks_.preHandlers(name);
+    const auto after = hooks_.postHandlers(name);
+    CallbackScope scope(*this);
     for (Handle handle : cars) {
         ControllerInput input;
         {
@@ -450,11 +454,8 @@ void Host::runCarInput() {
             }
             input = car->held;
         }
-        {
-            CallbackScope scope(*this);
-            for (auto& handler : hooks_.preHandlers(name)) {
-                handler(handle, &input, name);
-            }
+        for (const auto& handler : before) {
+            handler(handle, &input, name);
         }
         {
             std::lock_guard lock(world_.mutex());
@@ -462,7 +463,9 @@ void Host::runCarInput() {
                 car->lastUsed = input;
             }
         }
-        reportPost(name);
+        for (const auto& handler : after) {
+            handler(name);
+        }
     }
 }
 

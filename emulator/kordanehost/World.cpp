@@ -247,6 +247,19 @@ std::vector<Car*> World::cars() {
     return result;
 }
 
+std::size_t World::carCount() {
+    std::lock_guard lock(mutex_);
+    return match_ ? match_->players.size() : 0;
+}
+
+Handle World::carAt(std::size_t index) {
+    std::lock_guard lock(mutex_);
+    if (!match_ || index >= match_->players.size()) {
+        return 0;
+    }
+    return players_.at(match_->players[index]).car;
+}
+
 void World::resetPlayers() {
     std::lock_guard lock(mutex_);
     for (auto& [handle, car] : cars_) {

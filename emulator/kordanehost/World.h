@@ -118,7 +118,11 @@ class World {
     Player* findPlayer(Handle handle);
     KismetVariable* findKismet(Handle handle);
     Car* localCar();
+    // Every player of the match has one car: the cars in the players' join order.
     std::vector<Car*> cars();
+    std::size_t carCount();
+    // The car of the player at index, or 0.
+    Handle carAt(std::size_t index);
 
     // Every car back at its spawn point, standing still.
     void resetPlayers();

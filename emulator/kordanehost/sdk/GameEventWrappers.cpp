@@ -27,8 +27,7 @@ int ArrayCount(std::uintptr_t owner, ArrayKind kind) {
         if (!isEvent(w, owner)) {
             return 0;
         }
-        return static_cast<int>(kind == ArrayKind::Cars ? w.cars().size()
-                                                        : w.match()->balls.size());
+        return static_cast<int>(kind == ArrayKind::Cars ? w.carCount() : w.match()->balls.size());
     });
 }
 
@@ -38,8 +37,7 @@ std::uintptr_t ArrayGet(std::uintptr_t owner, ArrayKind kind, int index) {
             return 0;
         }
         if (kind == ArrayKind::Cars) {
-            auto cars = w.cars();
-            return index < static_cast<int>(cars.size()) ? cars[index]->handle : 0;
+            return w.carAt(static_cast<std::size_t>(index));
         }
         const auto& balls = w.match()->balls;
         return index < static_cast<int>(balls.size()) ? balls[index] : 0;
