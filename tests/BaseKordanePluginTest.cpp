@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HostFixture.h"
 #include "OverlayInput.h"
-#include "PluginExports.h"
-#include "Splitwright.h"
+#include "PluginInHost.h"
 #include "components/PluginComponentBase.h"
 
 namespace {
@@ -21,14 +19,10 @@ class CountingPanel : public PluginComponentBase {
     int* renders_;
 };
 
-class PluginWindowTest : public testing_support::HostFixture {
+class PluginWindowTest : public testing_support::PluginInHost {
   protected:
     void SetUp() override {
-        plugin = std::make_shared<Splitwright>();
-        auto entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
-        entry->_filename = "splitwright";
-        entry->_details = &exports;
-        ASSERT_EQ(host->loadPluginObject("splitwright", entry, plugin), "");
+        PluginInHost::SetUp();
         // The window's behaviour is tested with panels of the test's own.
         plugin->onUnload();
     }
@@ -56,7 +50,6 @@ class PluginWindowTest : public testing_support::HostFixture {
         return count;
     }
 
-    std::shared_ptr<Splitwright> plugin;
     testing_support::OverlayInput input{*host};
     int renders = 0;
 };

@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-#include "HostFixture.h"
-#include "PluginExports.h"
+#include "PluginInHost.h"
 #include "components/PluginComponentBase.h"
 #include "kordanehost/ControllerInput.h"
 
@@ -42,14 +41,10 @@ class RecordingComponent : public PluginComponentBase {
     Journal* journal_;
 };
 
-class SplitwrightInHost : public testing_support::HostFixture {
+class SplitwrightInHost : public testing_support::PluginInHost {
   protected:
     void SetUp() override {
-        plugin = std::make_shared<Splitwright>();
-        auto entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
-        entry->_filename = "splitwright";
-        entry->_details = &exports;
-        ASSERT_EQ(host->loadPluginObject("splitwright", entry, plugin), "");
+        PluginInHost::SetUp();
         owner = host->ownerOf("splitwright");
     }
 
@@ -65,7 +60,6 @@ class SplitwrightInHost : public testing_support::HostFixture {
 
     Journal take() { return std::exchange(journal, {}); }
 
-    std::shared_ptr<Splitwright> plugin;
     int owner = 0;
     Journal journal;
 };
