@@ -31,6 +31,8 @@ std::vector<std::string> splitPath(const std::string& path) {
     return parts;
 }
 
+// The host's context, made current for this library's Dear ImGui. Only the host's own code
+// runs this copy of Dear ImGui, so it stays current across the frames a command draws.
 ImGuiContext& use(Host& host) {
     ImGui::SetCurrentContext(host.overlay().context());
     return *host.overlay().context();
@@ -75,7 +77,6 @@ ImGuiWindow* UiDriver::pluginWindow(std::string* error) {
         *error = "the plugin window is not open (ui_open opens it)";
         return nullptr;
     }
-    use(host_);
     ImGuiWindow* window = ImGui::FindWindowByName(host_.windowTitle(menuName_).c_str());
     if (window == nullptr || !window->WasActive) {
         *error = "the plugin window was not drawn";
@@ -115,7 +116,6 @@ std::optional<UiDriver::Target> UiDriver::locateId(ImGuiWindow* window, ImGuiID 
     g.NavIdIsAlive = false;
     g.NavDisableHighlight = true;
     frame();
-    use(host_);
     if (!g.NavIdIsAlive || g.NavId != id || g.NavWindow == nullptr) {
         return std::nullopt;
     }
@@ -311,7 +311,6 @@ CommandResult UiDriver::hover(Target& target, const std::string& path) {
     // Items that allow overlap (tabs) count as hovered only when the previous frame agreed.
     frame();
     frame();
-    use(host_);
     if (g.HoveredId == target.id && g.HoveredIdDisabled) {
         return CommandResult::failure("\"" + path + "\" is disabled");
     }
@@ -337,12 +336,10 @@ void UiDriver::pressMouse(float x, float y) {
     // Two clicks on one spot in quick succession would be a double click.
     while (lastClickTime_ >= 0 && g.Time - lastClickTime_ < g.IO.MouseDoubleClickTime * 1.5) {
         frame();
-        use(host_);
     }
     g.IO.MousePos = ImVec2(x, y);
     g.IO.MouseDown[0] = true;
     frame();
-    use(host_);
     g.IO.MouseDown[0] = false;
     lastClickTime_ = g.Time;
     frame();
@@ -353,7 +350,6 @@ void UiDriver::pressKey(int key, bool ctrl) {
     io.KeyCtrl = ctrl;
     io.KeysDown[io.KeyMap[key]] = true;
     frame();
-    use(host_);
     io.KeysDown[io.KeyMap[key]] = false;
     io.KeyCtrl = false;
     frame();
@@ -449,7 +445,6 @@ CommandResult UiDriver::type(const std::string& path, const std::vector<std::str
             if (auto pressed = clickOn(fields[i], path); !pressed.ok) {
                 return pressed;
             }
-            use(host_);
             if (g.ActiveId != fields[i].id) {
                 return CommandResult::failure("\"" + path + "\" is not a text field");
             }
