@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "WindowApp.h"
@@ -128,6 +129,27 @@ std::string setUp(emu::Host& host, const Options& options,
     return host.loadPlugin("splitwright");
 }
 
+// What a session adds to its host: the embedded LiveSplit Server and the link to the other
+// process. Declared after the host, so it goes first.
+struct StandIns {
+    std::unique_ptr<livesplit::LiveSplitServer> livesplit;
+    std::shared_ptr<netcode::NetcodeLink> link;
+};
+
+// Starts the stand-ins and loads the plugin; nullopt with *error when that fails.
+std::optional<StandIns> prepare(emu::Host& host, const Options& options, std::string* error) {
+    StandIns standIns;
+    standIns.livesplit = startLiveSplit(host, options);
+    standIns.link = startLink(host, options, error);
+    if (error->empty()) {
+        *error = setUp(host, options, standIns.link);
+    }
+    if (!error->empty()) {
+        return std::nullopt;
+    }
+    return standIns;
+}
+
 // Scripts, then -c commands; false at the first failure.
 bool runGiven(emu::Host& host, const Options& options) {
     for (const auto& script : options.scripts) {
@@ -165,14 +187,9 @@ emu::HostOptions hostOptions(const Options& options) {
 
 int runSimulated(const Options& options) {
     emu::Host host(hostOptions(options));
-    auto livesplit = startLiveSplit(host, options);
-    std::string linkError;
-    auto link = startLink(host, options, &linkError);
-    if (!linkError.empty()) {
-        std::cerr << "kordane: " << linkError << '\n';
-        return kExitBadSetup;
-    }
-    if (auto failure = setUp(host, options, link); !failure.empty()) {
+    std::string failure;
+    const auto standIns = prepare(host, options, &failure);
+    if (!standIns) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
     }
@@ -209,13 +226,9 @@ int runRealtime(const Options& options) {
 
     std::thread game([&] {
         emu::Host host(hostOptions(options));
-        auto livesplit = startLiveSplit(host, options);
         std::string failure;
-        auto link = startLink(host, options, &failure);
-        if (failure.empty()) {
-            failure = setUp(host, options, link);
-        }
-        if (!failure.empty()) {
+        const auto standIns = prepare(host, options, &failure);
+        if (!standIns) {
             std::cerr << "kordane: " << failure << '\n';
             exitCode = kExitBadSetup;
             quit = true;
