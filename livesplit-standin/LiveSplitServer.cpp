@@ -1,7 +1,9 @@
 #include "LiveSplitServer.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
+#include <future>
 
 #include "LineReader.h"
 
@@ -10,7 +12,15 @@ namespace livesplit {
 class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
   public:
     Session(LiveSplitServer& server, asio::ip::tcp::socket socket)
-        : server_(server), socket_(std::move(socket)) {}
+        : server_(server), socket_(std::move(socket)) {
+        ++server_.sessionCount_;
+    }
+    ~Session() { --server_.sessionCount_; }
+
+    bool unread() {
+        std::error_code error;
+        return socket_.is_open() && socket_.available(error) > 0 && !error;
+    }
 
     void read() {
         socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](
@@ -116,9 +126,41 @@ void LiveSplitServer::accept(asio::ip::tcp::acceptor& acceptor) {
                 return;
             }
             // The session keeps itself alive through its pending reads and writes.
-            std::make_shared<Session>(*this, std::move(socket))->read();
+            auto session = std::make_shared<Session>(*this, std::move(socket));
+            std::erase_if(sessions_, [](const auto& known) { return known.expired(); });
+            sessions_.push_back(session);
+            session->read();
             accept(acceptor);
         });
+}
+
+bool LiveSplitServer::unread() {
+    return std::any_of(sessions_.begin(), sessions_.end(), [](const auto& known) {
+        auto session = known.lock();
+        return session && session->unread();
+    });
+}
+
+void LiveSplitServer::settle(std::chrono::milliseconds limit) {
+    if (sessionCount_ == 0 || !thread_.joinable()) {
+        return;
+    }
+    auto settled = std::make_shared<std::promise<void>>();
+    auto done = settled->get_future();
+    asio::post(context_, [this, settled] { settleStep(settled, false); });
+    done.wait_for(limit);
+}
+
+// Once a client's bytes have left its socket, the handler that acts on them is already queued
+// on this thread, so one more pass after "nothing unread" runs after it.
+void LiveSplitServer::settleStep(const std::shared_ptr<std::promise<void>>& settled,
+                                 bool confirming) {
+    const bool pending = unread();
+    if (!pending && confirming) {
+        settled->set_value();
+        return;
+    }
+    asio::post(context_, [this, settled, pending] { settleStep(settled, !pending); });
 }
 
 double LiveSplitServer::now() const {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,9 +55,18 @@ class LiveSplitServer {
     void setSegments(int segments);
     std::string table() const;
 
+    // Waits, up to `limit`, until every byte that clients have already written has been read
+    // and acted on. A host that runs its game faster than real time calls it after each tick,
+    // so that a line is stamped with the game time of the tick that sent it, as a real
+    // LiveSplit beside a running game would stamp it. Not on the server's own thread.
+    void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
+
   private:
     class Session;
     void accept(asio::ip::tcp::acceptor& acceptor);
+    // True while a client has bytes the server has not read yet. Server thread only.
+    bool unread();
+    void settleStep(const std::shared_ptr<std::promise<void>>& settled, bool confirming);
     void onLine(const std::string& line, const std::shared_ptr<Session>& session);
     double now() const;
     void log(const std::string& text) const;
@@ -65,6 +76,9 @@ class LiveSplitServer {
     std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
     std::thread thread_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    // Clients connected now; touched only on the server's thread.
+    std::vector<std::weak_ptr<Session>> sessions_;
+    std::atomic<std::size_t> sessionCount_{0};
 
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;

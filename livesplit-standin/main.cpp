@@ -1,11 +1,11 @@
 //! `livesplit-server`: the stand-in LiveSplit Server on its own, to watch in a terminal.
-#include <unistd.h>
-
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "LiveSplitServer.h"
 
@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
               << " segments; Ctrl-C prints the run and stops." << std::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A signal handler may only set the flag; the wait looks at it a few times a second.
     while (g_stop == 0) {
-        pause();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::lock_guard lock(out);
     std::cout << server.table() << std::endl;

@@ -1,10 +1,9 @@
 #include "NetcodeLink.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <utility>
 
@@ -154,7 +153,8 @@ bool NetcodeLink::start(std::string* error) {
                 tcpAcceptor_ = std::make_unique<asio::ip::tcp::acceptor>(
                     context_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), *port));
             } else {
-                ::unlink(options_.address.c_str());
+                std::error_code ignored;
+                std::filesystem::remove(options_.address, ignored);
                 unixAcceptor_ = std::make_unique<asio::local::stream_protocol::acceptor>(
                     context_, asio::local::stream_protocol::endpoint(options_.address));
             }

@@ -1,6 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and tests need, when any is missing.
+#   scripts/setup.sh            what the Linux builds need
+#   scripts/setup.sh --windows  also the mingw-w64 toolchain, Wine, and the sources of Dear ImGui
+#                               and GoogleTest that the Windows build compiles itself
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+windows=false
+[ "${1:-}" = "--windows" ] && windows=true
 
 packages=(
     cmake ninja-build g++ clang pkg-config clang-format
@@ -8,10 +15,18 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libglfw3-dev libgl-dev xvfb xauth libclang-rt-14-dev
 )
+if $windows; then
+    packages+=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev)
+fi
 
 # Node runs the timer engine the stand-in LiveSplit Server is checked against.
 command -v node >/dev/null 2>&1 || packages+=(nodejs)
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -22,11 +37,30 @@ done
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo_cmd=(sudo)
-    fi
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}"
+fi
+
+$windows || exit 0
+
+# Dear ImGui's sources, the very version libimgui-dev packages, from Debian's source package.
+imgui=build/deps/imgui
+if [ ! -f "$imgui/imgui.cpp" ]; then
+    sources=/etc/apt/sources.list.d/splitwright-deb-src.sources
+    if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
+        printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+            'Suites: bookworm bookworm-updates' 'Components: main' \
+            'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+            "${sudo_cmd[@]}" tee "$sources" >/dev/null
+        "${sudo_cmd[@]}" apt-get update -qq
+    fi
+    version=$(dpkg-query -W -f='${source:Version}' libimgui-dev)
+    work=$(mktemp -d)
+    (cd "$work" && apt-get source -qq "imgui=$version" >/dev/null 2>&1) ||
+        { echo "setup: cannot fetch the sources of imgui $version" >&2; exit 1; }
+    mkdir -p build/deps
+    rm -rf "$imgui"
+    mv "$work"/imgui-*/ "$imgui"
+    rm -rf "$work"
 fi

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Install what is missing, check the formatting, then build and run every test through
-# ctest in four builds: debug, ASan+UBSan, TSan, and the libFuzzer targets for a bounded time.
+# Install what is missing, check the formatting, then build and run every test through ctest
+# in five builds: debug, ASan+UBSan, TSan, the libFuzzer targets for a bounded time, and the
+# Windows build (mingw-w64) under Wine. Each pass says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --windows
 scripts/check-format.sh
 jobs=$(nproc)
-for preset in debug asan tsan fuzz; do
+for preset in debug asan tsan fuzz windows; do
     echo "=== $preset"
+    started=$SECONDS
     scripts/build.sh "$preset"
     ctest --preset "$preset" -j "$jobs"
+    echo "=== $preset passed in $((SECONDS - started)) s"
 done

@@ -2,6 +2,7 @@
 
 #include "PluginInfo.h"
 #include "Splitwright.h"
+#include "livesplit/LiveSplitManager.h"
 
 namespace {
 
@@ -37,5 +38,7 @@ std::shared_ptr<Kordane::Plugin::KordanePlugin>* getPlugin() {
 
 void deleteMe() {
     pluginOwner().reset();
+    // The host closes the library next; its worker threads end here, not in its destructors.
+    LiveSplitManager::ShutDown();
 }
 }

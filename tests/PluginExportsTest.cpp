@@ -1,5 +1,4 @@
-// The library as the host sees it: the record and entry points read through dlopen.
-#include <dlfcn.h>
+// The library as the host sees it: the record and entry points read through the system loader.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,26 +6,23 @@
 
 #include "host/KordanePlugin.h"
 #include "host/PluginExportRecord.h"
+#include "kordanehost/DynamicLibrary.h"
 
 namespace {
 
 class PluginLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
-        library = dlopen(SPLITWRIGHT_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library, nullptr) << dlerror();
-    }
-    void TearDown() override {
-        if (library != nullptr) {
-            dlclose(library);
-        }
+        std::string error;
+        library = emu::DynamicLibrary::open(SPLITWRIGHT_PLUGIN_PATH, &error);
+        ASSERT_NE(library, nullptr) << error;
     }
     template <typename T>
     T symbol(const char* name) {
-        return reinterpret_cast<T>(dlsym(library, name));
+        return reinterpret_cast<T>(library->symbol(name));
     }
 
-    void* library = nullptr;
+    std::unique_ptr<emu::DynamicLibrary> library;
 };
 
 TEST_F(PluginLibrary, RecordHoldsTheLayoutTheHostReads) {
@@ -51,8 +47,8 @@ TEST_F(PluginLibrary, RecordHoldsTheLayoutTheHostReads) {
     void* deleteMeField = nullptr;
     std::memcpy(&getPluginField, raw + 48, 8);
     std::memcpy(&deleteMeField, raw + 56, 8);
-    EXPECT_EQ(getPluginField, dlsym(library, "getPlugin"));
-    EXPECT_EQ(deleteMeField, dlsym(library, "deleteMe"));
+    EXPECT_EQ(getPluginField, library->symbol("getPlugin"));
+    EXPECT_EQ(deleteMeField, library->symbol("deleteMe"));
 }
 
 TEST_F(PluginLibrary, GetPluginCreatesOneObjectAndDeleteMeReleasesIt) {

@@ -3,11 +3,14 @@
 #include <charconv>
 #include <string_view>
 
+#include "kordanehost/DynamicLibrary.h"
+#include "kordanehost/PathText.h"
+
 namespace kordane {
 
 const char* usageText() {
     return R"(usage: kordane [options]
-  --plugin PATH               the plugin library to load (default: libsplitwright.so beside kordane)
+  --plugin PATH               the plugin library to load (default: the splitwright library beside kordane)
   --exec FILE                 run a console script (repeatable)
   -c "COMMAND"                run one console command (repeatable, after the scripts)
   --interactive               then read commands from standard input (default without --exec/-c)
@@ -23,21 +26,23 @@ const char* usageText() {
 Exit status: 0 when every command ran, 1 when a command failed, 2 for bad options or plugin.)";
 }
 
-std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem::path& executable,
-                                    std::string* error, bool* helpWanted) {
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
+                                    const std::filesystem::path& executable, std::string* error,
+                                    bool* helpWanted) {
     Options options;
     const auto folder = executable.parent_path();
-    options.plugin = folder / "libsplitwright.so";
+    options.plugin = folder / emu::DynamicLibrary::fileName("splitwright");
     options.kordanePath = folder / "kordane-home";
     bool interactiveAsked = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    const std::size_t count = arguments.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view arg = arguments[i];
         auto value = [&]() -> const char* {
-            if (i + 1 >= argc) {
+            if (i + 1 >= count) {
                 *error = std::string(arg) + " needs a value";
                 return nullptr;
             }
-            return argv[++i];
+            return arguments[++i].c_str();
         };
         const char* v = nullptr;
         if (arg == "--help" || arg == "-h") {
@@ -83,13 +88,13 @@ std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem
                 return std::nullopt;
             }
             if (arg == "--plugin") {
-                options.plugin = v;
+                options.plugin = emu::pathFromText(v);
             } else if (arg == "--exec") {
-                options.scripts.emplace_back(v);
+                options.scripts.push_back(emu::pathFromText(v));
             } else if (arg == "-c") {
                 options.commands.emplace_back(v);
             } else {
-                options.kordanePath = v;
+                options.kordanePath = emu::pathFromText(v);
             }
         } else {
             *error = "unknown option " + std::string(arg);

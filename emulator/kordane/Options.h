@@ -12,7 +12,7 @@ struct Options {
     std::filesystem::path plugin;
     std::filesystem::path kordanePath;
     // Scripts then -c commands, in the order they run.
-    std::vector<std::string> scripts;
+    std::vector<std::filesystem::path> scripts;
     std::vector<std::string> commands;
     bool interactive = false;
     bool window = false;
@@ -25,9 +25,11 @@ struct Options {
     std::string playerName = "Player";
 };
 
-// Nullopt with *error for a bad command line; *helpWanted for --help.
-std::optional<Options> parseOptions(int argc, char** argv, const std::filesystem::path& executable,
-                                    std::string* error, bool* helpWanted);
+// The arguments after the program's name, as UTF-8. Nullopt with *error for a bad command
+// line; *helpWanted for --help.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
+                                    const std::filesystem::path& executable, std::string* error,
+                                    bool* helpWanted);
 const char* usageText();
 
 }  // namespace kordane

@@ -1,7 +1,5 @@
 #include "Session.h"
 
-#include <unistd.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "Process.h"
 #include "WindowApp.h"
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
@@ -31,7 +30,7 @@ struct TypedLines {
 
 // Reads the prompt until end of input, "quit", or onLine answers false.
 void readLines(const std::function<bool(const std::string&)>& onLine) {
-    const bool terminal = isatty(STDIN_FILENO) != 0;
+    const bool terminal = inputIsTerminal();
     std::string line;
     while (true) {
         if (terminal) {
@@ -63,6 +62,24 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
     emu::addLiveSplitCommands(host.console(), host, *server);
     return server;
 }
+
+// A game that is not real-time runs far faster than the wall clock: each tick waits for the
+// embedded server to read what the tick sent, so split times are the game's and the same on
+// every run.
+class KeepPace {
+  public:
+    KeepPace(emu::Host& host, livesplit::LiveSplitServer* server) : host_(host) {
+        if (server != nullptr) {
+            host.setAfterTick([server] { server->settle(); });
+        }
+    }
+    ~KeepPace() { host_.setAfterTick(nullptr); }
+    KeepPace(const KeepPace&) = delete;
+    KeepPace& operator=(const KeepPace&) = delete;
+
+  private:
+    emu::Host& host_;
+};
 
 // The other process of a two-player match, when asked for. Messages from it are handed to
 // the game thread, where the sender's player ID is turned into this world's player record.
@@ -193,6 +210,7 @@ int runSimulated(const Options& options) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
     }
+    const KeepPace pace(host, standIns->livesplit.get());
     if (!runGiven(host, options)) {
         return kExitCommandFailed;
     }

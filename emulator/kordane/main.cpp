@@ -4,22 +4,14 @@
 #include <string>
 
 #include "Options.h"
+#include "Process.h"
 #include "Session.h"
-
-namespace {
-
-std::filesystem::path executablePath(const char* argv0) {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::absolute(argv0) : path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     bool helpWanted = false;
-    auto options = kordane::parseOptions(argc, argv, executablePath(argv[0]), &error, &helpWanted);
+    auto options = kordane::parseOptions(kordane::commandLine(argc, argv),
+                                         kordane::executablePath(argv[0]), &error, &helpWanted);
     if (helpWanted) {
         std::cout << kordane::usageText() << '\n';
         return kordane::kExitOk;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "Host.h"
+#include "PathText.h"
 
 namespace emu {
 namespace {
@@ -124,10 +125,10 @@ CommandResult Console::runCvar(const Words& words) {
 CommandResult Console::runScript(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return CommandResult::failure("cannot open script " + path.string());
+        return CommandResult::failure("cannot open script " + pathText(path));
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return runScriptText(text, path.string());
+    return runScriptText(text, pathText(path));
 }
 
 CommandResult Console::runScriptText(std::string_view text, const std::string& name) {

@@ -205,7 +205,8 @@ void CvarRegistry::writeConfigLocked() const {
     }
     std::error_code ignored;
     std::filesystem::create_directories(configPath_.parent_path(), ignored);
-    const auto temporary = configPath_.string() + ".tmp";
+    auto temporary = configPath_;
+    temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::trunc);
         for (const auto& [name, value] : saved_) {

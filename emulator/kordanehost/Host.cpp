@@ -1,6 +1,5 @@
 #include "Host.h"
 
-#include <dlfcn.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -12,8 +11,10 @@
 #include "Commands.h"
 #include "Console.h"
 #include "ConsoleWindow.h"
+#include "DynamicLibrary.h"
 #include "GameEvents.h"
 #include "Overlay.h"
+#include "PathText.h"
 #include "UiDriver.h"
 #include "host/PluginExportRecord.h"
 
@@ -169,32 +170,29 @@ std::string Host::loadPluginLibrary(const std::string& name, const std::filesyst
     if (isLoaded(name)) {
         return "plugin " + name + " is already loaded";
     }
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        return "cannot load " + path.string() + ": " + (reason ? reason : "unknown error");
+    const std::string shown = pathText(path);
+    std::string reason;
+    auto library = DynamicLibrary::open(path, &reason);
+    if (!library) {
+        return "cannot load " + shown + ": " + reason;
     }
-    auto* record = static_cast<const PluginExportRecord*>(dlsym(library, "exports"));
-    auto getPlugin = reinterpret_cast<GetPluginFn>(dlsym(library, "getPlugin"));
-    auto deleteMe = reinterpret_cast<DeleteMeFn>(dlsym(library, "deleteMe"));
+    auto* record = static_cast<const PluginExportRecord*>(library->symbol("exports"));
+    auto getPlugin = reinterpret_cast<GetPluginFn>(library->symbol("getPlugin"));
+    auto deleteMe = reinterpret_cast<DeleteMeFn>(library->symbol("deleteMe"));
     if (record == nullptr || getPlugin == nullptr || deleteMe == nullptr) {
-        dlclose(library);
-        return path.string() + " is not a Kordane plugin (it lacks exports, getPlugin or deleteMe)";
+        return shown + " is not a Kordane plugin (it lacks exports, getPlugin or deleteMe)";
     }
     if (record->apiBuild != kKordaneApiBuild) {
-        const int build = record->apiBuild;
-        dlclose(library);
-        return path.string() + " was built for API " + std::to_string(build) + ", this host is " +
-               std::to_string(kKordaneApiBuild);
+        return shown + " was built for API " + std::to_string(record->apiBuild) +
+               ", this host is " + std::to_string(kKordaneApiBuild);
     }
     std::shared_ptr<Kordane::Plugin::KordanePlugin>* owner = record->getPluginFn();
     if (owner == nullptr || !*owner) {
-        dlclose(library);
-        return path.string() + " gave no plugin object";
+        return shown + " gave no plugin object";
     }
     PluginSlot slot;
     slot.name = name;
-    slot.library = library;
+    slot.library = std::move(library);
     slot.entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
     slot.entry->_filename = name;
     slot.entry->_details = record;
@@ -295,7 +293,7 @@ void Host::detach(PluginSlot& slot) {
             deleteMe();
         }
         slot.entry->_details = nullptr;
-        dlclose(slot.library);
+        slot.library.reset();
     }
 }
 
@@ -491,6 +489,9 @@ void Host::tick() {
     runQueued();
     if (options_.framesOnGameThread && ticks_ % 2 == 0) {
         drawFrame();
+    }
+    if (afterTick_) {
+        afterTick_();
     }
 }
 

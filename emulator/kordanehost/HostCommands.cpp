@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "ConsoleWindow.h"
 #include "Host.h"
+#include "PathText.h"
 
 namespace emu {
 namespace {
@@ -119,7 +120,7 @@ void addHostCommands(Console& console, Host& host) {
         if (auto bad = args.checkCount(1, 1)) {
             return *bad;
         }
-        return host.console().runScript(args.word(0));
+        return host.console().runScript(pathFromText(args.word(0)));
     });
 
     console.addBuiltin("help", "help [COMMAND]", [&host](const Words& words) {

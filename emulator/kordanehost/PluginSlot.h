@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DynamicLibrary.h"
 #include "host/KordanePlugin.h"
 #include "host/LoadedPlugin.h"
 #include "host/PluginWindow.h"
@@ -14,8 +15,8 @@ struct PluginSlot {
     int owner = 0;
     // The name it is loaded and unloaded by.
     std::string name;
-    // dlopen handle; null for plugins built into the host.
-    void* library = nullptr;
+    // Null for plugins built into the host.
+    std::unique_ptr<DynamicLibrary> library;
     std::shared_ptr<Kordane::Plugin::LoadedPlugin> entry;
     std::shared_ptr<Kordane::Plugin::KordanePlugin> plugin;
     Kordane::Plugin::PluginWindow* window = nullptr;

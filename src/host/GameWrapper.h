@@ -1,6 +1,7 @@
 //! The host's view of the running game and its scheduling services.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -55,7 +56,7 @@ class KORDANE_API GameWrapper {
     SequenceWrapper GetMainSequence();
     PluginManagerWrapper GetPluginManager();
     // The host's folder; it holds the "plugins" folder.
-    std::string GetKordanePath();
+    std::filesystem::path GetKordanePath();
     bool IsInFreeplay();
 
     int owner() const { return owner_; }

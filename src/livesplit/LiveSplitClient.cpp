@@ -187,6 +187,8 @@ void LiveSplitClient::Disconnect(ResultCallback callback) {
 void LiveSplitClient::CloseConnection(const ResultCallback& callback) {
     connected = false;
     std::unique_lock lock(socketMutex);
+    std::error_code cancelFailed;
+    socket.cancel(cancelFailed);
     try {
         socket.shutdown(asio::ip::tcp::socket::shutdown_both);
     } catch (const std::system_error& error) {

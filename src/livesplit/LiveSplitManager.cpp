@@ -9,7 +9,11 @@ namespace {
 struct LibraryObjects {
     std::unique_ptr<LiveSplitClient> client;
     std::unique_ptr<LiveSplitManager> manager;
-    ~LibraryObjects() { client.reset(); }
+    ~LibraryObjects() { reset(); }
+    void reset() {
+        client.reset();
+        manager.reset();
+    }
 };
 
 LibraryObjects& library() {
@@ -26,6 +30,10 @@ LiveSplitManager& LiveSplitManager::Get(Splitwright* plugin) {
         objects.manager = std::make_unique<LiveSplitManager>(plugin->cvarManager, *objects.client);
     }
     return *objects.manager;
+}
+
+void LiveSplitManager::ShutDown() {
+    library().reset();
 }
 
 LiveSplitManager::LiveSplitManager(std::shared_ptr<CVarManagerWrapper> console,

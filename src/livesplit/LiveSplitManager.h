@@ -22,6 +22,11 @@ class LiveSplitManager {
 
     // The library's manager; the first request creates it (and the client) for this plugin.
     static LiveSplitManager& Get(Splitwright* plugin);
+    // Closes the connection and waits for the client's workers, without a word to the
+    // console; the next Get starts afresh. Called when the host lets go of the library, before
+    // it closes it: on Windows the library's static destructors run under the loader lock,
+    // which an ending thread needs, so a worker must never be waited for from there.
+    static void ShutDown();
 
     // The manager outlives the plugin object that first asked for it (it lives until the
     // library is unloaded, and workers may report until then), so it keeps its own reference

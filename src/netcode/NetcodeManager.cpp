@@ -72,8 +72,7 @@ void NetcodeManager::NetcodeLoadLoop(bool first) {
         }
     }
     std::error_code error;
-    const auto library =
-        std::filesystem::path(gameWrapper->GetKordanePath()) / "plugins" / "NetcodePlugin.dll";
+    const auto library = gameWrapper->GetKordanePath() / "plugins" / "NetcodePlugin.dll";
     // A check that fails for any reason counts as "not there": installing is the safe way on.
     if (std::filesystem::exists(library, error)) {
         cvarManager->executeCommand("plugin load NetcodePlugin", false);

@@ -1,32 +1,18 @@
 // The real plugin library loaded and closed by the host: nothing of it may outlive the close.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "HostFixture.h"
+#include "ProcessCounts.h"
+#include "RawServer.h"
 #include "StalledListener.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
 
-std::size_t EntriesIn(const char* folder) {
-    std::size_t count = 0;
-    if (DIR* dir = opendir(folder)) {
-        while (readdir(dir) != nullptr) {
-            ++count;
-        }
-        closedir(dir);
-    }
-    return count;
-}
-
-std::size_t Threads() {
-    return EntriesIn("/proc/self/task");
-}
-std::size_t OpenDescriptors() {
-    return EntriesIn("/proc/self/fd");
-}
+using testing_support::OpenHandleCount;
+using testing_support::ThreadCount;
 
 class LibraryUnload : public testing_support::HostFixture {
   protected:
@@ -40,14 +26,14 @@ class LibraryUnload : public testing_support::HostFixture {
 TEST_F(LibraryUnload, ClosingTheLibraryDuringAPendingConnectEndsQuietly) {
     testing_support::StalledListener stalled(16834);
     ASSERT_TRUE(stalled.stalled());
-    const std::size_t threadsBefore = Threads();
+    const std::size_t threadsBefore = ThreadCount();
     run("plugin load splitwright");
     run("speedrun_livesplit_connect");
-    EXPECT_GT(Threads(), threadsBefore) << "a worker waits for the connect";
+    EXPECT_GT(ThreadCount(), threadsBefore) << "a worker waits for the connect";
     const std::size_t logBefore = host->log().size();
     run("plugin unload splitwright");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(Threads(), threadsBefore);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
     const auto entries = host->log().entries();
     for (std::size_t i = logBefore; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].find("LiveSplit:"), std::string::npos) << entries[i];
@@ -58,15 +44,15 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
     livesplit::LiveSplitServer server(livesplit::LiveSplitServer::Options{});
     std::string error;
     ASSERT_TRUE(server.start(&error)) << error;
-    const std::size_t threadsBefore = Threads();
-    const std::size_t descriptorsBefore = OpenDescriptors();
+    const std::size_t threadsBefore = ThreadCount();
+    const std::size_t descriptorsBefore = OpenHandleCount();
     for (int cycle = 0; cycle < 200; ++cycle) {
         run("plugin load splitwright");
         run("sim_tick");
         run("plugin unload splitwright");
     }
-    EXPECT_EQ(Threads(), threadsBefore);
-    EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(OpenHandleCount(), descriptorsBefore);
 
     run("plugin load splitwright");
     for (int cycle = 0; cycle < 200; ++cycle) {
@@ -77,8 +63,38 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
     }
     run("plugin unload splitwright");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(Threads(), threadsBefore);
-    EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(OpenHandleCount(), descriptorsBefore);
+}
+
+// The library closed with a worker still busy: half the cycles with a connect that never
+// completes, half with a connection whose server never reads the splits sent just before.
+// On Windows the library's own unload must never wait for a thread, or the game hangs.
+TEST_F(LibraryUnload, SoakUnloadWithAWorkerBusyLeavesNothingBehind) {
+    const std::size_t threadsBefore = ThreadCount();
+    {
+        testing_support::StalledListener stalled(16834);
+        ASSERT_TRUE(stalled.stalled());
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            run("plugin load splitwright");
+            run("speedrun_livesplit_connect");
+            run("plugin unload splitwright");
+        }
+    }
+    {
+        testing_support::RawServer deaf(16834, false);
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            run("plugin load splitwright");
+            run("speedrun_livesplit_connect");
+            run("expect log Successfully connected");
+            for (int split = 0; split < 20; ++split) {
+                run("speedrun_livesplit_split");
+            }
+            run("plugin unload splitwright");
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ namespace {
 class NetcodeLinkTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        asio::local::stream_protocol::socket probe(context);
+        std::error_code unsupported;
+        probe.open(asio::local::stream_protocol(), unsupported);
+        if (unsupported) {
+            // Wine, for one, has no Unix sockets; Windows 10 and later do.
+            GTEST_SKIP() << "this system has no Unix sockets: " << unsupported.message();
+        }
         netcode::NetcodeLink::Options options;
         options.listen = true;
         options.address = path;

@@ -1,13 +1,9 @@
 //! A loopback port whose connection attempts hang: it listens but never accepts.
 #pragma once
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <asio.hpp>
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,36 +14,34 @@ namespace testing_support {
 class StalledListener {
   public:
     // port 0 picks a free one.
-    explicit StalledListener(unsigned short port = 0) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        int yes = 1;
-        setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(listener_, 0);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-        for (int i = 0; i < 16; ++i) {
-            int fd = socket(AF_INET, SOCK_STREAM, 0);
-            fcntl(fd, F_SETFL, O_NONBLOCK);
-            connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-            fillers_.push_back(fd);
-            pollfd wait{fd, POLLOUT, 0};
-            if (poll(&wait, 1, 200) == 0) {
-                stalled_ = true;
-                break;
-            }
+    explicit StalledListener(unsigned short port = 0) : acceptor_(context_) {
+        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+        std::error_code error;
+        acceptor_.open(endpoint.protocol(), error);
+        acceptor_.set_option(asio::socket_base::reuse_address(true), error);
+        acceptor_.bind(endpoint, error);
+        acceptor_.listen(0, error);
+        if (error) {
+            return;
+        }
+        port_ = acceptor_.local_endpoint().port();
+        const asio::ip::tcp::endpoint target(asio::ip::address_v4::loopback(), port_);
+        for (int i = 0; i < 16 && !stalled_; ++i) {
+            auto filler = std::make_unique<asio::ip::tcp::socket>(context_);
+            bool finished = false;
+            filler->async_connect(target, [&finished](const std::error_code&) { finished = true; });
+            context_.restart();
+            context_.run_for(std::chrono::milliseconds(200));
+            stalled_ = !finished;
+            fillers_.push_back(std::move(filler));
         }
     }
     ~StalledListener() {
-        for (int fd : fillers_) {
-            close(fd);
+        std::error_code ignored;
+        for (auto& filler : fillers_) {
+            filler->close(ignored);
         }
-        close(listener_);
+        acceptor_.close(ignored);
     }
     StalledListener(const StalledListener&) = delete;
     StalledListener& operator=(const StalledListener&) = delete;
@@ -56,9 +50,10 @@ class StalledListener {
     std::string portText() const { return std::to_string(port_); }
 
   private:
-    int listener_ = -1;
+    asio::io_context context_;
+    asio::ip::tcp::acceptor acceptor_;
     unsigned short port_ = 0;
-    std::vector<int> fillers_;
+    std::vector<std::unique_ptr<asio::ip::tcp::socket>> fillers_;
     bool stalled_ = false;
 };
 

@@ -90,9 +90,9 @@ PluginManagerWrapper GameWrapper::GetPluginManager() {
     return PluginManagerWrapper(Host::current() ? kPluginManagerHandle : 0);
 }
 
-std::string GameWrapper::GetKordanePath() {
+std::filesystem::path GameWrapper::GetKordanePath() {
     Host* host = Host::current();
-    return host ? host->kordanePath().string() : std::string();
+    return host ? host->kordanePath() : std::filesystem::path();
 }
 
 bool GameWrapper::IsInFreeplay() {

@@ -1,0 +1,19 @@
+//! What `kordane` asks of the system about its own process, behind one seam.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kordane {
+
+// The program's own file, to find the plugin and the default host folder beside it.
+std::filesystem::path executablePath(const char* argv0);
+
+// The arguments after the program's name as UTF-8, whatever the system's narrow encoding.
+std::vector<std::string> commandLine(int argc, char** argv);
+
+// Standard input is a terminal, so the prompt is worth showing.
+bool inputIsTerminal();
+
+}  // namespace kordane
