@@ -96,7 +96,12 @@ bool LiveSplitServer::start(std::string* error) {
             const unsigned short port = acceptors_.empty() ? options_.port : this->port();
             const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), port);
             acceptor->open(endpoint.protocol());
+#ifndef _WIN32
+            // A server stopped and started again takes its port back at once, as LiveSplit's
+            // does. Windows allows that without the option, and there the option would let
+            // another program take a port that is in use.
             acceptor->set_option(asio::socket_base::reuse_address(true));
+#endif
             if (endpoint.address().is_v6()) {
                 acceptor->set_option(asio::ip::v6_only(true));
             }

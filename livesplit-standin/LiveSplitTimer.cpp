@@ -47,6 +47,17 @@ std::string formatTime(double seconds) {
     return buffer;
 }
 
+std::string formatLiveSplitTime(double seconds) {
+    if (seconds < 0) {
+        seconds = 0;
+    }
+    const long long ticks = static_cast<long long>(seconds * 1e7 + 0.5);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld.%07lld", ticks / 36000000000LL,
+                  ticks / 600000000LL % 60, ticks / 10000000LL % 60, ticks % 10000000LL);
+    return buffer;
+}
+
 LiveSplitTimer::LiveSplitTimer(int segments) {
     setSegments(segments);
 }
@@ -96,13 +107,14 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double no
             start(now);
         }
     } else if (word == "split") {
-        if (running) {
+        // LiveSplit ignores a split while its time is still zero.
+        if (running && currentTime(now) > 0) {
             split(now);
         }
     } else if (word == "startorsplit") {
         if (phase_ == TimerPhase::NotRunning) {
             start(now);
-        } else if (running) {
+        } else if (running && currentTime(now) > 0) {
             split(now);
         }
     } else if (word == "skipsplit") {
@@ -138,14 +150,14 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double no
             splitIndex_ = -1;
             splitTimes_.assign(splitTimes_.size(), std::nullopt);
         }
-    } else if (word == "getcurrenttimerphase") {
+    } else if (word == "getcurrenttimerphase" || word == "gettimerphase") {
         return {Kind::Query, phaseName(phase_)};
     } else if (word == "getsplitindex") {
         return {Kind::Query, std::to_string(splitIndex_)};
     } else if (word == "getsplitcount") {
         return {Kind::Query, std::to_string(segments())};
     } else if (word == "getcurrenttime") {
-        return {Kind::Query, formatTime(currentTime(now))};
+        return {Kind::Query, formatLiveSplitTime(currentTime(now))};
     } else if (word == "ping") {
         return {Kind::Query, "pong"};
     } else {

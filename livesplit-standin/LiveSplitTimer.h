@@ -51,6 +51,9 @@ class LiveSplitTimer {
     double pausedAt_ = 0;
 };
 
+// h:mm:ss.cc, for logs and the table of splits.
 std::string formatTime(double seconds);
+// The way LiveSplit's server answers getcurrenttime: hh:mm:ss.fffffff (ten-millionths).
+std::string formatLiveSplitTime(double seconds);
 
 }  // namespace livesplit

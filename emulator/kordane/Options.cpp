@@ -15,6 +15,7 @@ const char* usageText() {
   -c "COMMAND"                run one console command (repeatable, after the scripts)
   --interactive               then read commands from standard input (default without --exec/-c)
   --livesplit embedded|off    run the stand-in LiveSplit Server on 127.0.0.1:16834 (default) or not
+  --livesplit-port PORT       the embedded server's port (0: a free one), set in the plugin too
   --netcode-listen ADDR       host a two-player match (a port on 127.0.0.1 or a socket path)
   --netcode-join ADDR         join a two-player match
   --player-id ID              the local player's ID (default 1)
@@ -74,6 +75,18 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
                 *error = "--player-id takes a whole number from 1";
                 return std::nullopt;
             }
+        } else if (arg == "--livesplit-port") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            const std::string_view text(v);
+            unsigned port = 0;
+            auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), port);
+            if (failure != std::errc() || end != text.data() + text.size() || port > 65535) {
+                *error = "--livesplit-port takes a port from 0 to 65535";
+                return std::nullopt;
+            }
+            options.livesplitPort = static_cast<unsigned short>(port);
         } else if (arg == "--livesplit") {
             if ((v = value()) == nullptr) {
                 return std::nullopt;

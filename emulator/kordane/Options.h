@@ -18,6 +18,9 @@ struct Options {
     bool window = false;
     bool realtime = false;
     bool livesplitEmbedded = true;
+    // The embedded server's port; 0 takes a free one. Any port but LiveSplit's own is handed
+    // to the plugin's speedrun_livesplit_port once it is loaded.
+    unsigned short livesplitPort = 16834;
     // At most one of the two: this process hosts or joins a two-player match.
     std::string netcodeListen;
     std::string netcodeJoin;

@@ -50,6 +50,7 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
         return nullptr;
     }
     livesplit::LiveSplitServer::Options serverOptions;
+    serverOptions.port = options.livesplitPort;
     serverOptions.log = [&host](const std::string& line) { host.log().write(line); };
     // Split times in game time, so a scripted run shows the times it was played in.
     serverOptions.clock = [&host] { return host.now(); };
@@ -160,6 +161,13 @@ std::optional<StandIns> prepare(emu::Host& host, const Options& options, std::st
     standIns.link = startLink(host, options, error);
     if (error->empty()) {
         *error = setUp(host, options, standIns.link);
+    }
+    // The plugin connects where its setting says, as it would to a LiveSplit moved off the
+    // usual port; tests use that to run beside each other and beside a runner's LiveSplit.
+    if (error->empty() && standIns.livesplit &&
+        standIns.livesplit->port() != livesplit::LiveSplitServer::kDefaultPort) {
+        host.console().execute("speedrun_livesplit_port " +
+                               std::to_string(standIns.livesplit->port()));
     }
     if (!error->empty()) {
         return std::nullopt;

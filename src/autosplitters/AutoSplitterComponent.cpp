@@ -19,10 +19,31 @@ void AutoSplitterComponent::OnEvent(const std::string& eventName, bool isPost, v
 }
 
 void AutoSplitterComponent::OnMapReset() {
+    const int32_t atSegment = segment;
     segment = 0;
-    if (liveSplit->IsConnected() && isEnabled && isAutoResetEnabled) {
-        liveSplit->Reset();
+    Decide("reset", atSegment, isAutoResetEnabled, &LiveSplitManager::Reset);
+}
+
+void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool switchOn,
+                                   void (LiveSplitManager::*send)()) {
+    if (!isEnabled || !switchOn) {
+        return;
     }
+    if (liveSplit->IsConnected()) {
+        (liveSplit->*send)();
+        return;
+    }
+    const std::string line = mapTitle + ": the " + what + " at segment " +
+                             std::to_string(atSegment) +
+                             " was not sent: LiveSplit is not connected.";
+    plugin->cvarManager->log("Auto Splitter: " + line);
+    std::lock_guard lock(missedMutex);
+    missedDecision = line;
+}
+
+std::string AutoSplitterComponent::GetMissedDecision() const {
+    std::lock_guard lock(missedMutex);
+    return missedDecision;
 }
 
 void AutoSplitterComponent::OnEnable() {}
@@ -39,29 +60,28 @@ std::string AutoSplitterComponent::GetResetDescription() {
 
 void AutoSplitterComponent::Start(bool relay) {
     segment = 1;
-    if (liveSplit->IsConnected() && isEnabled && isAutoStartEnabled) {
-        liveSplit->StartTimer();
+    {
+        std::lock_guard lock(missedMutex);
+        missedDecision.clear();
     }
+    Decide("start", segment, isAutoStartEnabled, &LiveSplitManager::StartTimer);
     if (relay) {
         plugin->SendNetcodeMessage("Start");
     }
 }
 
 void AutoSplitterComponent::Split(bool relay) {
-    ++segment;
-    if (liveSplit->IsConnected() && isEnabled && isAutoSplitEnabled) {
-        liveSplit->Split();
-    }
+    const int32_t atSegment = segment++;
+    Decide("split", atSegment, isAutoSplitEnabled, &LiveSplitManager::Split);
     if (relay) {
         plugin->SendNetcodeMessage("Split");
     }
 }
 
 void AutoSplitterComponent::Reset(bool relay) {
+    const int32_t atSegment = segment;
     segment = 0;
-    if (liveSplit->IsConnected() && isEnabled && isAutoResetEnabled) {
-        liveSplit->Reset();
-    }
+    Decide("reset", atSegment, isAutoResetEnabled, &LiveSplitManager::Reset);
     if (relay) {
         plugin->SendNetcodeMessage("Reset");
     }
@@ -82,6 +102,10 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
 
 void AutoSplitterComponent::Render() {
     const bool connected = liveSplit->IsConnected();
+    if (const std::string missed = GetMissedDecision(); !missed.empty()) {
+        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", missed.c_str());
+        VerticalGap();
+    }
     if (connected && isEnabled) {
         if (ImGui::Button("Disable Auto Splitter For This Map")) {
             isEnabled = false;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "components/Lifetime.h"
@@ -49,9 +50,24 @@ class AutoSplitterComponent : public PluginComponentBase {
     std::atomic<bool> isAutoResetEnabled{true};
     // 0: no run; n: segment n running; one more than the map's splits once it is complete.
     int32_t segment = 0;
+    // The map's title, for the lines about decisions LiveSplit did not hear. Set once by the
+    // map's tools before the splitter is used.
+    std::string mapTitle;
+
+    // What the splitter decided while LiveSplit was not connected, since the run started;
+    // empty when nothing was lost. Any thread.
+    std::string GetMissedDecision() const;
 
   private:
+    // Sends the decision when enabled and its switch is on; while LiveSplit is not connected,
+    // says instead that it was not sent. Nothing is kept to send later: a late split would
+    // carry the wrong time.
+    void Decide(const char* what, int32_t atSegment, bool switchOn,
+                void (LiveSplitManager::*send)());
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
+
+    mutable std::mutex missedMutex;
+    std::string missedDecision;
 
     Lifetime lifetime;
 };

@@ -1,7 +1,7 @@
 #include "LiveSplitClient.h"
 
 #include <exception>
-#include <vector>
+#include <utility>
 
 namespace {
 
@@ -14,59 +14,38 @@ std::string quoted(const std::string& text) {
 LiveSplitClient::LiveSplitClient() : socket(context), resolver(context) {}
 
 LiveSplitClient::~LiveSplitClient() {
-    std::list<Worker> running;
     {
-        std::lock_guard lock(workersMutex);
-        shuttingDown = true;
-        // Stopping first: closing the socket while a worker runs the context would run the
-        // pending handlers with "aborted" and report them.
-        context.stop();
-        running.swap(workers);
+        std::lock_guard lock(socketMutex);
+        work.reset();
     }
-    for (auto& worker : running) {
-        worker.thread.join();
+    // Stopping first: closing the socket while the I/O thread runs would run the pending
+    // handlers with "aborted" and report them.
+    context.stop();
+    if (worker.joinable()) {
+        worker.join();
     }
     std::error_code ignored;
-    std::lock_guard lock(socketMutex);
     socket.close(ignored);
 }
 
-void LiveSplitClient::ReapFinishedWorkers() {
-    std::list<Worker> finished;
-    {
-        std::lock_guard lock(workersMutex);
-        for (auto it = workers.begin(); it != workers.end();) {
-            auto next = std::next(it);
-            if (*it->done) {
-                finished.splice(finished.end(), workers, it);
-            }
-            it = next;
-        }
-    }
-    for (auto& worker : finished) {
-        worker.thread.join();
-    }
+void LiveSplitClient::SetConnectionLostCallback(ResultCallback callback) {
+    connectionLost = std::move(callback);
 }
 
 void LiveSplitClient::StartWorker() {
-    ReapFinishedWorkers();
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::lock_guard lock(workersMutex);
-    // Kept, not detached, so that destruction can wait for it: a detached thread could still
-    // be running this library's code when the library is closed.
-    workers.push_back({std::thread([this, done] {
-                           {
-                               std::lock_guard lock(workersMutex);
-                               if (shuttingDown) {
-                                   *done = true;
-                                   return;
-                               }
-                               context.restart();
-                           }
-                           context.run();
-                           *done = true;
-                       }),
-                       done});
+    // The previous connection released its thread when it ended; it has finished or is
+    // finishing the handlers of its cancelled operations.
+    if (worker.joinable()) {
+        worker.join();
+    }
+    context.restart();
+    {
+        std::lock_guard lock(socketMutex);
+        work.emplace(context.get_executor());
+    }
+    // Joined, never detached: a detached thread could still be running this library's code
+    // when the library is closed.
+    worker = std::thread([this] { context.run(); });
 }
 
 void LiveSplitClient::Connect(const std::string& host, const std::string& port,
@@ -85,11 +64,26 @@ void LiveSplitClient::Connect(const std::string& host, const std::string& port,
         const auto endpoints = resolver.resolve(
             host, port,
             asio::ip::resolver_base::address_configured | asio::ip::resolver_base::numeric_service);
+        StartWorker();
+        std::lock_guard lock(socketMutex);
+        closedByServer = false;
         asio::async_connect(
             socket, endpoints,
-            [this, port, callback](const std::error_code& error, const asio::ip::tcp::endpoint&) {
-                connected = !error;
-                connecting = false;
+            [this, port, callback, current = ++generation](const std::error_code& error,
+                                                           const asio::ip::tcp::endpoint&) {
+                {
+                    std::lock_guard lock(socketMutex);
+                    if (current != generation) {
+                        return;
+                    }
+                    if (error) {
+                        CloseSocket();
+                    } else {
+                        connected = true;
+                        StartRead();
+                    }
+                    connecting = false;
+                }
                 if (!error) {
                     callback(true, "Successfully connected to the LiveSplit Server.");
                 } else {
@@ -100,13 +94,35 @@ void LiveSplitClient::Connect(const std::string& host, const std::string& port,
                                         port + ".");
                 }
             });
-        StartWorker();
     } catch (const std::exception& error) {
+        {
+            std::lock_guard lock(socketMutex);
+            CloseSocket();
+        }
         connected = false;
         connecting = false;
         callback(false,
                  "Error while connecting to the LiveSplit Server: " + quoted(error.what()) + ".");
     }
+}
+
+void LiveSplitClient::StartRead() {
+    socket.async_read_some(asio::buffer(discarded),
+                           [this, current = generation](const std::error_code& error, std::size_t) {
+                               if (error == asio::error::operation_aborted) {
+                                   return;
+                               }
+                               std::unique_lock lock(socketMutex);
+                               if (current != generation || !connected) {
+                                   return;
+                               }
+                               if (error) {
+                                   lock.unlock();
+                                   OnConnectionLost(error);
+                                   return;
+                               }
+                               StartRead();
+                           });
 }
 
 void LiveSplitClient::Send(const std::string& message, ResultCallback callback) {
@@ -116,55 +132,94 @@ void LiveSplitClient::Send(const std::string& message, ResultCallback callback) 
                  "connection...");
         return;
     }
-    if (!connected) {
-        callback(false,
-                 "A connection must be established to the LiveSplit Server before a message can "
-                 "be sent.");
+    {
+        std::lock_guard lock(socketMutex);
+        if (connected) {
+            queued.push_back({message + "\r\n", message, std::move(callback)});
+            if (!writing) {
+                WriteNext();
+            }
+            return;
+        }
+    }
+    callback(false,
+             "A connection must be established to the LiveSplit Server before a message can "
+             "be sent.");
+}
+
+void LiveSplitClient::WriteNext() {
+    if (queued.empty()) {
+        writing = false;
         return;
     }
-    try {
-        // The line belongs to the pending send until its handler has run.
-        auto line = std::make_shared<std::string>(message + "\r\n");
-        {
+    writing = true;
+    // The line belongs to its write until the handler has run. async_write writes it whole,
+    // and the next one starts only then: a later command never overtakes an earlier one.
+    auto line = std::make_shared<Line>(std::move(queued.front()));
+    queued.pop_front();
+    asio::async_write(
+        socket, asio::buffer(line->bytes),
+        [this, line, current = generation](const std::error_code& error, std::size_t) {
+            if (error) {
+                {
+                    // A Disconnect that cancelled this write reports first.
+                    std::lock_guard barrier(socketMutex);
+                }
+                std::deque<Line> failed;
+                failed.push_back(std::move(*line));
+                ReportNotSent(std::move(failed), error);
+                if (error != asio::error::operation_aborted) {
+                    std::unique_lock lock(socketMutex);
+                    if (current == generation && connected) {
+                        lock.unlock();
+                        OnConnectionLost(error);
+                    }
+                }
+                return;
+            }
+            line->callback(true, "'" + line->message +
+                                     "' message was successfully sent to the LiveSplit Server.");
             std::lock_guard lock(socketMutex);
-            SendFrom(line, 0, message, callback);
-        }
-        StartWorker();
-    } catch (const std::exception&) {
-        CloseConnection([message, callback](bool, std::string) {
-            callback(false, "Error while trying to send a message to the LiveSplit Server: " +
-                                quoted(message) + ".");
+            if (current == generation && connected) {
+                WriteNext();
+            }
         });
+}
+
+void LiveSplitClient::OnConnectionLost(const std::error_code& error) {
+    std::deque<Line> unsent;
+    {
+        std::lock_guard lock(socketMutex);
+        if (!connected) {
+            return;
+        }
+        connected = false;
+        closedByServer = true;
+        unsent = CloseSocket();
+    }
+    ReportNotSent(std::move(unsent), error);
+    if (connectionLost) {
+        connectionLost(false, "The LiveSplit Server closed the connection.");
     }
 }
 
-void LiveSplitClient::SendFrom(std::shared_ptr<std::string> line, std::size_t offset,
-                               std::string message, ResultCallback callback) {
-    socket.async_send(
-        asio::buffer(line->data() + offset, line->size() - offset),
-        [this, line, offset, message, callback](const std::error_code& error, std::size_t sent) {
-            // The whole line goes out: a partial send would leave a command cut short.
-            if (!error && offset + sent < line->size()) {
-                std::lock_guard lock(socketMutex);
-                if (socket.is_open()) {
-                    SendFrom(line, offset + sent, message, callback);
-                    return;
-                }
-                ReportSend(asio::error::operation_aborted, message, callback);
-                return;
-            }
-            ReportSend(error, message, callback);
-        });
+std::deque<LiveSplitClient::Line> LiveSplitClient::CloseSocket() {
+    std::error_code ignored;
+    // Cancelling first ends a pending write at once everywhere (Wine keeps one going past
+    // the close otherwise). The shutdown fails on a connection the server has already
+    // dropped, which is no reason not to close.
+    socket.cancel(ignored);
+    socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+    writing = false;
+    work.reset();
+    return std::exchange(queued, {});
 }
 
-void LiveSplitClient::ReportSend(const std::error_code& error, const std::string& message,
-                                 const ResultCallback& callback) {
-    if (error) {
-        connected = false;
-        callback(false, "Error while sending message '" + message +
-                            "' to the LiveSplit Server: " + quoted(error.message()) + ".");
-    } else {
-        callback(true, "'" + message + "' message was successfully sent to the LiveSplit Server.");
+void LiveSplitClient::ReportNotSent(std::deque<Line> lines, const std::error_code& error) {
+    for (auto& line : lines) {
+        line.callback(false, "Error while sending message '" + line.message +
+                                 "' to the LiveSplit Server: " + quoted(error.message()) + ".");
     }
 }
 
@@ -175,36 +230,23 @@ void LiveSplitClient::Disconnect(ResultCallback callback) {
                  "connection...");
         return;
     }
-    if (!connected) {
-        callback(false,
-                 "A connection must be established with the LiveSplit Server before "
-                 "disconnecting.");
-        return;
+    std::deque<Line> unsent;
+    {
+        std::lock_guard lock(socketMutex);
+        // A connection the server has closed needs no closing, but the user's Disconnect
+        // still succeeds: it is what a runner presses to start again.
+        if (!connected && !std::exchange(closedByServer, false)) {
+            callback(false,
+                     "A connection must be established with the LiveSplit Server before "
+                     "disconnecting.");
+            return;
+        }
+        if (connected) {
+            connected = false;
+            unsent = CloseSocket();
+        }
+        // Reported under the lock: the write this cancels reports after it, not before.
+        callback(true, "Successfully disconnected from the LiveSplit Server.");
     }
-    CloseConnection(callback);
-}
-
-void LiveSplitClient::CloseConnection(const ResultCallback& callback) {
-    connected = false;
-    std::unique_lock lock(socketMutex);
-    std::error_code cancelFailed;
-    socket.cancel(cancelFailed);
-    try {
-        socket.shutdown(asio::ip::tcp::socket::shutdown_both);
-    } catch (const std::system_error& error) {
-        lock.unlock();
-        callback(false, "Error while disconnecting from the LiveSplit Server: " +
-                            quoted(std::string("shutdown: ") + error.code().message()) + ".");
-        return;
-    }
-    try {
-        socket.close();
-    } catch (const std::system_error& error) {
-        lock.unlock();
-        callback(false, "Error while disconnecting from the LiveSplit Server: " +
-                            quoted(std::string("close: ") + error.code().message()) + ".");
-        return;
-    }
-    lock.unlock();
-    callback(true, "Successfully disconnected from the LiveSplit Server.");
+    ReportNotSent(std::move(unsent), asio::error::operation_aborted);
 }

@@ -1,32 +1,41 @@
 //! The TCP client that sends timer commands to LiveSplit's server, one line each.
 #pragma once
 
+#include <array>
 #include <asio.hpp>
 #include <atomic>
+#include <deque>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 // Reports the outcome of one operation, exactly once. Connect and send completions report
-// on a worker thread; everything else reports on the calling thread.
+// on the client's I/O thread; everything else reports on the calling thread.
 using ResultCallback = std::function<void(bool success, std::string message)>;
 
 // Connect, Disconnect and Send are called on the game thread; IsConnected and IsConnecting
-// from any thread. The client only writes: it never reads what the server sends back, so a
-// closed connection shows only when the next write fails.
+// from any thread. While a connection is open (or being opened) one I/O thread runs it: a
+// read stays pending, so the moment the server closes the connection is the moment the
+// client knows (LiveSplit's server answers only queries; whatever it sends is discarded).
+// Lines are written one after another in the order Send was called; each is reported as sent
+// once it was written whole, or as not sent.
 class LiveSplitClient {
   public:
     LiveSplitClient();
-    // Stops the I/O context, waits for every worker, then closes the socket: a connect still
+    // Stops the I/O thread and waits for it, then closes the socket: a connect or send still
     // pending reports nothing.
     ~LiveSplitClient();
     LiveSplitClient(const LiveSplitClient&) = delete;
     LiveSplitClient& operator=(const LiveSplitClient&) = delete;
 
+    // Called on the I/O thread, once per connection, when the server ends it or it breaks.
+    void SetConnectionLostCallback(ResultCallback callback);
+
     void Connect(const std::string& host, const std::string& port, ResultCallback callback);
+    // Also succeeds, quietly, for a connection the server has closed since it was opened.
     void Disconnect(ResultCallback callback);
     // Writes message followed by CR LF. Refused, and never sent later, unless connected.
     void Send(const std::string& message, ResultCallback callback);
@@ -34,33 +43,47 @@ class LiveSplitClient {
     bool IsConnecting() const { return connecting; }
 
   private:
-    // One thread that runs the I/O context until it has no work left.
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
+    struct Line {
+        std::string bytes;
+        std::string message;
+        ResultCallback callback;
     };
+    using Work = asio::executor_work_guard<asio::io_context::executor_type>;
+
+    // Joins an I/O thread that has finished and starts one for a new connection.
     void StartWorker();
-    void ReapFinishedWorkers();
-    void CloseConnection(const ResultCallback& callback);
-    // Sends line from offset on; a short send goes on with the rest. Called with socketMutex
-    // held.
-    void SendFrom(std::shared_ptr<std::string> line, std::size_t offset, std::string message,
-                  ResultCallback callback);
-    void ReportSend(const std::error_code& error, const std::string& message,
-                    const ResultCallback& callback);
+    // All four with socketMutex held.
+    void StartRead();
+    void WriteNext();
+    // Ends the current connection: closes the socket, releases the I/O thread and hands back
+    // the lines that were never started.
+    std::deque<Line> CloseSocket();
+    void OnConnectionLost(const std::error_code& error);
+
+    static void ReportNotSent(std::deque<Line> lines, const std::error_code& error);
 
     asio::io_context context;
     asio::ip::tcp::socket socket;
     asio::ip::tcp::resolver resolver;
-    // The socket is used by the game thread and, to continue a short send, by a worker; both
-    // hold this while they touch it.
+
+    // Guards the socket and everything below it up to the flags: the game thread and the I/O
+    // thread both start operations on the socket.
     std::mutex socketMutex;
-    // A connection is established and no write has failed since.
+    std::optional<Work> work;
+    // Counts connections, so that handlers of a closed one leave the next one alone.
+    unsigned generation = 0;
+    std::deque<Line> queued;
+    bool writing = false;
+    // The server closed the connection and Disconnect has not been called since.
+    bool closedByServer = false;
+    std::array<char, 256> discarded{};
+    ResultCallback connectionLost;
+
+    // A connection is established and has not ended since.
     std::atomic<bool> connected{false};
-    // A connection attempt is in progress. Never meant to be true together with connected.
+    // A connection attempt is in progress. Never true together with connected.
     std::atomic<bool> connecting{false};
 
-    std::mutex workersMutex;
-    std::list<Worker> workers;
-    bool shuttingDown = false;
+    // Game thread only.
+    std::thread worker;
 };

@@ -2,6 +2,11 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
 #include "livesplit/LiveSplitManager.h"
@@ -53,6 +58,21 @@ constexpr ControlButton kConnectedControls[] = {
 
 }  // namespace
 
+bool IsValidLiveSplitHost(const std::string& text) {
+    return !text.empty() && text.size() <= 253 &&
+           std::none_of(text.begin(), text.end(),
+                        [](unsigned char c) { return c <= ' ' || c == 0x7f || c == '"'; });
+}
+
+bool IsValidLiveSplitPort(const std::string& text) {
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return false;
+    }
+    const int value = std::stoi(text);
+    return value >= 1 && value <= 65535;
+}
+
 char SpinnerCharacter(double seconds) {
     return kSpinner[static_cast<int>(seconds / 0.05) & 3];
 }
@@ -66,6 +86,108 @@ LiveSplitComponent::LiveSplitComponent(Splitwright* plugin)
                 (manager->*action)();
             },
             "", kPermission);
+    }
+    RegisterSettings();
+    ScheduleRetry();
+}
+
+void LiveSplitComponent::RegisterSettings() {
+    auto& console = *plugin->cvarManager;
+    auto host = console.registerCvar(kHostCvar, LiveSplitManager::kHost,
+                                     "The LiveSplit Server's host name or address");
+    auto port =
+        console.registerCvar(kPortCvar, LiveSplitManager::kPort, "The LiveSplit Server's TCP port");
+    auto keep = console.registerCvar(kKeepConnectedCvar, "1",
+                                     "Reconnect by itself when the LiveSplit Server goes away",
+                                     true, true, 0.0f, true, 1.0f);
+    // A bad value is put back at once, so neither the manager nor the saved config keeps it.
+    auto serverChanged = [this](const char* what, bool (*valid)(const std::string&)) {
+        return lifetime.guard([this, what, valid](std::string oldValue, CVarWrapper cvar) {
+            const std::string value = cvar.getStringValue();
+            if (!valid(value)) {
+                plugin->cvarManager->log("LiveSplit: \"" + value + "\" is not a valid " + what +
+                                         "; keeping \"" + oldValue + "\".");
+                cvar.setValue(oldValue);
+                return;
+            }
+            auto hostNow = plugin->cvarManager->getCvar(kHostCvar).getStringValue();
+            auto portNow = plugin->cvarManager->getCvar(kPortCvar).getStringValue();
+            {
+                std::lock_guard lock(settingsMutex);
+                shownHost = hostNow;
+                shownPort = portNow;
+            }
+            manager->SetServer(hostNow, portNow);
+        });
+    };
+    host.addOnValueChanged(serverChanged("host name", &IsValidLiveSplitHost));
+    port.addOnValueChanged(
+        serverChanged("port (a whole number from 1 to 65535)", &IsValidLiveSplitPort));
+    keep.addOnValueChanged(lifetime.guard([this](std::string, CVarWrapper cvar) {
+        const bool on = cvar.getBoolValue();
+        {
+            std::lock_guard lock(settingsMutex);
+            shownKeepConnected = on;
+        }
+        manager->SetKeepConnected(on);
+    }));
+    std::lock_guard lock(settingsMutex);
+    shownHost = host.getStringValue();
+    shownPort = port.getStringValue();
+    shownKeepConnected = keep.getBoolValue();
+    manager->SetServer(shownHost, shownPort);
+    manager->SetKeepConnected(shownKeepConnected);
+}
+
+void LiveSplitComponent::ScheduleRetry() {
+    plugin->gameWrapper->SetTimeout(lifetime.guard([this](GameWrapper*) {
+        manager->KeepConnected();
+        ScheduleRetry();
+    }),
+                                    kRetrySeconds);
+}
+
+void LiveSplitComponent::RenderSettings() {
+    std::string host;
+    std::string port;
+    bool keepConnected = true;
+    {
+        std::lock_guard lock(settingsMutex);
+        host = shownHost;
+        port = shownPort;
+        keepConnected = shownKeepConnected;
+    }
+    if (!fieldsFilled) {
+        std::snprintf(hostField.data(), hostField.size(), "%s", host.c_str());
+        std::snprintf(portField.data(), portField.size(), "%s", port.c_str());
+        fieldsFilled = true;
+    }
+    ImGui::Text("LiveSplit Server (used at the next connect):");
+    // Typed values go to the host's variables on the game thread, which checks them.
+    auto set = [this](const char* name, std::string value) {
+        plugin->gameWrapper->Execute([console = plugin->cvarManager, name, value](GameWrapper*) {
+            console->getCvar(name).setValue(value);
+        });
+    };
+    ImGui::SetNextItemWidth(200);
+    if (ImGui::InputText("Host", hostField.data(), hostField.size(),
+                         ImGuiInputTextFlags_EnterReturnsTrue)) {
+        set(kHostCvar, hostField.data());
+    }
+    if (!ImGui::IsItemActive() && host != hostField.data()) {
+        std::snprintf(hostField.data(), hostField.size(), "%s", host.c_str());
+    }
+    ImGui::SetNextItemWidth(80);
+    if (ImGui::InputText("Port", portField.data(), portField.size(),
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CharsDecimal)) {
+        set(kPortCvar, portField.data());
+    }
+    if (!ImGui::IsItemActive() && port != portField.data()) {
+        std::snprintf(portField.data(), portField.size(), "%s", port.c_str());
+    }
+    bool keep = keepConnected;
+    if (ImGui::Checkbox("Reconnect Automatically", &keep)) {
+        set(kKeepConnectedCvar, keep ? "1" : "0");
     }
 }
 
@@ -99,6 +221,8 @@ void LiveSplitComponent::Render() {
             defer(&LiveSplitManager::Connect);
         }
         EndDisabled(connecting);
+        VerticalGap();
+        RenderSettings();
         return;
     }
     for (const auto& button : kConnectedControls) {
@@ -119,4 +243,6 @@ void LiveSplitComponent::Render() {
             defer(button.action);
         }
     }
+    VerticalGap();
+    RenderSettings();
 }

@@ -40,7 +40,9 @@ LiveSplitManager::LiveSplitManager(std::shared_ptr<CVarManagerWrapper> console,
                                    LiveSplitClient& client)
     : console(std::move(console)),
       client(&client),
-      statusCallback([this](bool, std::string message) { ReportStatus(message); }) {}
+      statusCallback([this](bool, std::string message) { ReportStatus(message); }) {
+    this->client->SetConnectionLostCallback(statusCallback);
+}
 
 void LiveSplitManager::ReportStatus(const std::string& message) {
     {
@@ -57,11 +59,39 @@ std::string LiveSplitManager::GetStatusMessage() const {
 
 void LiveSplitManager::Connect() {
     ReportStatus("Attempting to establish a connection with the LiveSplit Server...");
-    client->Connect(kHost, kPort, statusCallback);
+    ConnectTo(statusCallback);
+}
+
+void LiveSplitManager::ConnectTo(ResultCallback callback) {
+    // A connection that opened is one to keep until the user disconnects. (Disconnect is
+    // refused while connecting, so it cannot come between.)
+    client->Connect(host, port, [this, callback](bool success, std::string message) {
+        if (success) {
+            wantedByConnect = true;
+        }
+        callback(success, std::move(message));
+    });
 }
 
 void LiveSplitManager::Disconnect() {
+    wantedByConnect = false;
     client->Disconnect(statusCallback);
+}
+
+void LiveSplitManager::SetServer(std::string newHost, std::string newPort) {
+    host = std::move(newHost);
+    port = std::move(newPort);
+}
+
+void LiveSplitManager::KeepConnected() {
+    if (!keepConnected || !wantedByConnect || client->IsConnected() || client->IsConnecting()) {
+        return;
+    }
+    ConnectTo([this](bool success, std::string message) {
+        if (success) {
+            ReportStatus(message);
+        }
+    });
 }
 
 void LiveSplitManager::StartTimer() {

@@ -1,6 +1,7 @@
 //! The one object through which the tab, the auto splitters and the commands reach LiveSplit.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,8 +34,17 @@ class LiveSplitManager {
     // to the host console rather than a pointer to the plugin object.
     LiveSplitManager(std::shared_ptr<CVarManagerWrapper> console, LiveSplitClient& client);
 
+    // The user's Connect and Disconnect. A connection made by Connect is kept: while
+    // keep-connected is on, one the server closes is tried again by KeepConnected until it is
+    // back or the user disconnects.
     void Connect();
     void Disconnect();
+    // Where the next connect goes (the host's console variables hold it). Game thread.
+    void SetServer(std::string host, std::string port);
+    void SetKeepConnected(bool on) { keepConnected = on; }
+    // Called every few seconds on the game thread. Tries again quietly: of a whole outage the
+    // console hears only that the server closed the connection and, later, that it is back.
+    void KeepConnected();
     bool IsConnected() const { return client->IsConnected(); }
     bool IsConnecting() const { return client->IsConnecting(); }
     std::string GetStatusMessage() const;
@@ -51,10 +61,18 @@ class LiveSplitManager {
   private:
     // Stores the message as the status and logs it as "LiveSplit: " + message.
     void ReportStatus(const std::string& message);
+    void ConnectTo(ResultCallback callback);
 
     std::shared_ptr<CVarManagerWrapper> console;
     LiveSplitClient* client;
     mutable std::mutex statusMutex;
     std::string statusMessage = kInitialStatus;
     ResultCallback statusCallback;
+
+    // Game thread only.
+    std::string host = kHost;
+    std::string port = kPort;
+    std::atomic<bool> keepConnected{true};
+    // A Connect succeeded and the user has not disconnected since. Set on the I/O thread.
+    std::atomic<bool> wantedByConnect{false};
 };

@@ -26,6 +26,9 @@ MapToolsComponent::MapToolsComponent(Splitwright* plugin,
       title(std::move(title)),
       key(std::move(key)),
       checkpointCount(checkpointCount) {
+    if (this->autoSplitter) {
+        this->autoSplitter->mapTitle = this->title;
+    }
     RegisterResetCommand();
     RegisterCheckpointCommands();
 }

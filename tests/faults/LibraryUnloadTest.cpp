@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "EmbeddedLiveSplit.h"
 #include "HostFixture.h"
 #include "ProcessCounts.h"
 #include "RawServer.h"
@@ -24,10 +25,11 @@ class LibraryUnload : public testing_support::HostFixture {
 };
 
 TEST_F(LibraryUnload, ClosingTheLibraryDuringAPendingConnectEndsQuietly) {
-    testing_support::StalledListener stalled(16834);
+    testing_support::StalledListener stalled;
     ASSERT_TRUE(stalled.stalled());
     const std::size_t threadsBefore = ThreadCount();
     run("plugin load splitwright");
+    testing_support::UseLiveSplitPort(*host, stalled.port());
     run("speedrun_livesplit_connect");
     EXPECT_GT(ThreadCount(), threadsBefore) << "a worker waits for the connect";
     const std::size_t logBefore = host->log().size();
@@ -41,9 +43,15 @@ TEST_F(LibraryUnload, ClosingTheLibraryDuringAPendingConnectEndsQuietly) {
 }
 
 TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
-    livesplit::LiveSplitServer server(livesplit::LiveSplitServer::Options{});
+    livesplit::LiveSplitServer::Options options;
+    options.port = 0;
+    livesplit::LiveSplitServer server(options);
     std::string error;
     ASSERT_TRUE(server.start(&error)) << error;
+    // The setting is saved by the host, so every later load connects there too.
+    run("plugin load splitwright");
+    testing_support::UseLiveSplitPort(*host, server.port());
+    run("plugin unload splitwright");
     const std::size_t threadsBefore = ThreadCount();
     const std::size_t descriptorsBefore = OpenHandleCount();
     for (int cycle = 0; cycle < 200; ++cycle) {
@@ -73,8 +81,11 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
 TEST_F(LibraryUnload, SoakUnloadWithAWorkerBusyLeavesNothingBehind) {
     const std::size_t threadsBefore = ThreadCount();
     {
-        testing_support::StalledListener stalled(16834);
+        testing_support::StalledListener stalled;
         ASSERT_TRUE(stalled.stalled());
+        run("plugin load splitwright");
+        testing_support::UseLiveSplitPort(*host, stalled.port());
+        run("plugin unload splitwright");
         for (int cycle = 0; cycle < 100; ++cycle) {
             run("plugin load splitwright");
             run("speedrun_livesplit_connect");
@@ -82,7 +93,10 @@ TEST_F(LibraryUnload, SoakUnloadWithAWorkerBusyLeavesNothingBehind) {
         }
     }
     {
-        testing_support::RawServer deaf(16834, false);
+        testing_support::RawServer deaf(0, false);
+        run("plugin load splitwright");
+        testing_support::UseLiveSplitPort(*host, deaf.port());
+        run("plugin unload splitwright");
         for (int cycle = 0; cycle < 100; ++cycle) {
             run("plugin load splitwright");
             run("speedrun_livesplit_connect");

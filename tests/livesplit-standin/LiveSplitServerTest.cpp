@@ -89,4 +89,29 @@ TEST_F(LiveSplitServerTest, NewRunOfSegmentsStopsTheTimer) {
     EXPECT_EQ(client.readLine(), "5");
 }
 
+TEST_F(LiveSplitServerTest, AnUnknownLineIsIgnoredAndItsClientKept) {
+    Client client(server->port());
+    client.send("dance\r\ngettimerphase\r\n");
+    EXPECT_EQ(client.readLine(), "NotRunning");
+}
+
+// Runners stop LiveSplit's server and start it again; the port must be free at once, even
+// with a connection of the old server's still closing.
+TEST_F(LiveSplitServerTest, StoppedAndStartedAgainOnTheSamePortAtOnce) {
+    const unsigned short port = server->port();
+    Client client(port);
+    client.send("ping\n");
+    EXPECT_EQ(client.readLine(), "pong");
+    server.reset();
+    EXPECT_TRUE(client.closedByServer());
+    LiveSplitServer::Options options;
+    options.port = port;
+    server = std::make_unique<LiveSplitServer>(options);
+    std::string error;
+    ASSERT_TRUE(server->start(&error)) << error;
+    Client again(port);
+    again.send("ping\n");
+    EXPECT_EQ(again.readLine(), "pong");
+}
+
 }  // namespace

@@ -100,13 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LiveSplitTimerTest, QueriesAnswerAndUnknownWordsDoNothing) {
     LiveSplitTimer timer(4);
     EXPECT_EQ(timer.apply("getcurrenttimerphase", 0).reply, "NotRunning");
+    EXPECT_EQ(timer.apply("gettimerphase", 0).reply, "NotRunning");
     EXPECT_EQ(timer.apply("getsplitindex", 0).reply, "-1");
     EXPECT_EQ(timer.apply("getsplitcount", 0).reply, "4");
     EXPECT_EQ(timer.apply("ping", 0).reply, "pong");
     EXPECT_EQ(timer.apply("dance", 0).kind, LiveSplitTimer::Kind::Unknown);
     timer.apply("start", 10);
+    timer.apply("split", 10);
+    EXPECT_EQ(timer.splitIndex(), 0) << "no split while the time is zero";
     timer.apply("split", 12.5);
-    EXPECT_EQ(timer.apply("getcurrenttime", 73.25).reply, "0:01:03.25");
+    EXPECT_EQ(timer.apply("getcurrenttime", 73.25).reply, "00:01:03.2500000");
+    EXPECT_EQ(timer.apply("getcurrenttime", 3733.0000001).reply, "01:02:03.0000001");
     EXPECT_EQ(timer.splitTimes()[0], 2.5);
     EXPECT_FALSE(timer.splitTimes()[1]);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <thread>
 #include <vector>
 
 #include "RawServer.h"
@@ -103,6 +105,7 @@ TEST(LiveSplitClientTest, CommandsWhileNotConnectedAreRefusedAndNeverSentLater) 
     reports.waitFor(2);
     client.Send("reset", reports.callback());
     EXPECT_EQ(server.waitForBytes(7), "reset\r\n");
+    EXPECT_TRUE(reports.waitFor(3)[2].first);
 }
 
 TEST(LiveSplitClientTest, ResolutionFailureIsReportedAsAnError) {
@@ -117,27 +120,56 @@ TEST(LiveSplitClientTest, ResolutionFailureIsReportedAsAnError) {
     EXPECT_FALSE(client.IsConnecting());
 }
 
-TEST(LiveSplitClientTest, ServerClosingItsEndShowsOnlyWhenASendFails) {
+TEST(LiveSplitClientTest, ServerClosingItsEndIsKnownAtOnceAndDisconnectThenSucceeds) {
     auto server = std::make_unique<testing_support::RawServer>();
-    LiveSplitClient client;
+    Reports lost;
     Reports reports;
+    LiveSplitClient client;
+    client.SetConnectionLostCallback(lost.callback());
     client.Connect("127.0.0.1", server->portText(), reports.callback());
     reports.waitFor(1);
     server->closeAll();
-    server.reset();
-    EXPECT_TRUE(client.IsConnected()) << "the client never reads, so it cannot know yet";
-    // The first write may still be accepted by the system; one of the next fails.
-    std::size_t sent = 1;
-    for (int i = 0; i < 20 && client.IsConnected(); ++i) {
-        client.Send("split", reports.callback());
-        reports.waitFor(++sent);
-    }
-    auto got = reports.waitFor(sent);
+    auto got = lost.waitFor(1);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0],
+              std::make_pair(false, std::string("The LiveSplit Server closed the connection.")));
     EXPECT_FALSE(client.IsConnected());
-    EXPECT_EQ(got.back().second.rfind(
-                  "Error while sending message 'split' to the LiveSplit Server: \"", 0),
-              0u)
-        << got.back().second;
+
+    client.Send("split", reports.callback());
+    EXPECT_EQ(reports.waitFor(2)[1], std::make_pair(false, std::string(kNotConnected)));
+    client.Disconnect(reports.callback());
+    EXPECT_EQ(
+        reports.waitFor(3)[2],
+        std::make_pair(true, std::string("Successfully disconnected from the LiveSplit Server.")));
+    server = std::make_unique<testing_support::RawServer>();
+    client.Connect("127.0.0.1", server->portText(), reports.callback());
+    EXPECT_TRUE(reports.waitFor(4)[3].first) << "ready to connect again";
+    EXPECT_EQ(lost.waitFor(1).size(), 1u) << "one line for one outage";
+}
+
+// A server that reads slowly: the first line goes out in pieces, and the lines sent after it
+// wait for the whole of it.
+TEST(LiveSplitClientTest, ALaterCommandNeverOvertakesTheRestOfAnEarlierOne) {
+    testing_support::RawServer server(0, false);
+    Reports reports;
+    LiveSplitClient client;
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    reports.waitFor(1);
+    const std::string large(8 * 1024 * 1024, 'x');
+    client.Send(large, reports.callback());
+    client.Send("split", reports.callback());
+    client.Send("reset", reports.callback());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.startReading();
+    const std::string expected = large + "\r\nsplit\r\nreset\r\n";
+    const std::string received = server.waitForBytes(expected.size(), std::chrono::seconds(20));
+    ASSERT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "the lines arrived out of order";
+    auto got = reports.waitFor(4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[2].second, "'split' message was successfully sent to the LiveSplit Server.");
+    EXPECT_EQ(got[3].second, "'reset' message was successfully sent to the LiveSplit Server.");
+    client.Disconnect(reports.callback());
 }
 
 TEST(LiveSplitClientTest, DisconnectWhileASendIsPendingReportsDisconnectThenTheAbortedSend) {

@@ -1,4 +1,4 @@
-// The LiveSplit console commands and tab, against the stand-in server on the fixed port.
+// The LiveSplit console commands and tab, against the stand-in server on a port of its own.
 #include "livesplit/LiveSplitComponent.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,8 @@ TEST_F(LiveSplitComponentTest, TabShowsOneControlSetForTheConnectionState) {
 class OutsideServerTest : public testing_support::PluginInHost {};
 
 TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
-    testing_support::RawServer server(16834);
+    testing_support::RawServer server;
+    testing_support::UseLiveSplitPort(*host, server.port());
     run("speedrun_livesplit_connect");
     run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
     run("speedrun_livesplit_start");
@@ -113,8 +114,9 @@ TEST(SpinnerTest, AdvancesEveryFiftyMilliseconds) {
 class LiveSplitPendingTest : public testing_support::PluginInHost {};
 
 TEST_F(LiveSplitPendingTest, WhileConnectingTheTabOffersOnlyADisabledButton) {
-    testing_support::StalledListener stalled(16834);
+    testing_support::StalledListener stalled;
     ASSERT_TRUE(stalled.stalled());
+    testing_support::UseLiveSplitPort(*host, stalled.port());
     run("ui_open");
     run("ui_click LiveSplit Controls/Connect");
     auto pressed = attempt("ui_click LiveSplit Controls/Connecting...");

@@ -36,13 +36,23 @@ class RawServer {
         std::lock_guard lock(mutex_);
         return bytes_;
     }
-    // Waits up to two seconds for the received bytes to reach `size`.
-    std::string waitForBytes(std::size_t size) const {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // Waits up to `limit` for the received bytes to reach `size`.
+    std::string waitForBytes(std::size_t size,
+                             std::chrono::milliseconds limit = std::chrono::seconds(2)) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
         while (bytes().size() < size && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return bytes();
+    }
+    // A server made not to read starts reading every connection, old and new.
+    void startReading() {
+        asio::post(context_, [this] {
+            read_ = true;
+            for (auto& socket : sockets_) {
+                readFrom(socket);
+            }
+        });
     }
     // Closes every accepted connection and the listener.
     void closeAll() {

@@ -47,6 +47,7 @@ class StalledListener {
     StalledListener& operator=(const StalledListener&) = delete;
 
     bool stalled() const { return stalled_; }
+    unsigned short port() const { return port_; }
     std::string portText() const { return std::to_string(port_); }
 
   private:

@@ -39,7 +39,7 @@ function apply(line) {
         case 'pause': if (timer.currentPhase() === 0) timer.start(); else timer.pause(); return null;
         case 'resume': timer.resume(); return null;
         case 'reset': timer.reset(true); return null;
-        case 'getcurrenttimerphase': return phaseNames[timer.currentPhase()];
+        case 'getcurrenttimerphase': case 'gettimerphase': return phaseNames[timer.currentPhase()];
         case 'getsplitindex': return String(splitIndex());
         default: return null;
     }

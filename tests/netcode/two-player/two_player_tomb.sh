@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two kordane processes in one match of Orvel's Egyptian Tomb. Each player's LiveSplit is on
-# port 16834 of its own machine, so the joining player runs in a network namespace of its
-# own; the match is carried over a Unix socket.
+# a machine of its own, so the joining player runs in a network namespace of its own; the
+# match is carried over a Unix socket. The hosting player's LiveSplit takes a free port.
 # usage: two_player_tomb.sh KORDANE WORK_DIR
 set -uo pipefail
 kordane=$1
@@ -33,7 +33,7 @@ if ! grep -q "Ready to go." "$work/client.log"; then
     echo "the client never got ready:"; cat "$work/client.log"; kill $client; exit 1
 fi
 
-"$kordane" --kordane-path "$work/host-home" --player-id 1 --player-name Host \
+"$kordane" --kordane-path "$work/host-home" --livesplit-port 0 --player-id 1 --player-name Host \
     --netcode-join "$socket" --exec "$here/host.cfg" > "$work/host.log" 2>&1
 host_status=$?
 sleep 0.5
