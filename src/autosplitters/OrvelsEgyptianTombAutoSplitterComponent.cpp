@@ -88,7 +88,7 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
             }
         }
     } else if (segment >= 1 && segment <= kLastAnkhSegment) {
-        if (ankh.current >= ankh.old + 1 && ankh.current >= kAnkhsPerSplit * segment) {
+        if (ankh.current > ankh.old && ankh.current >= kAnkhsPerSplit * segment) {
             Split(true);
         }
     } else if (segment == kSecretRoomSegment) {

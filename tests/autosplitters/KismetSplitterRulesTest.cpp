@@ -120,6 +120,12 @@ const std::vector<RuleCase> kCases = {
      concat({{{{kismet("Timing", "bool", "true")}, nullptr, 1}},
              counting("Level", 2, 20, 2),
              {{{kismet("Level", "int", "1")}, nullptr, 21}}})},
+    // From the largest int (typed in the Kismet Editor) there is no step up: no overflow.
+    {"GiantRingsNoStepFromTheLargestLevel", "orvelsgiant",
+     {kismet("Timing", "bool", "false"), kismet("Level", "int", "1")},
+     {{{kismet("Timing", "bool", "true")}, nullptr, 1},
+      {{kismet("Level", "int", "2147483647")}, nullptr, 1},
+      {{kismet("Level", "int", "-2147483648")}, nullptr, 1}}},
     {"NeonRingsStepMustMatchTheSegment", "orvelsneon",
      {kismet("Timing", "bool", "false"), kismet("Level", "int", "1")},
      concat({{{{kismet("Timing", "bool", "true")}, nullptr, 1}},

@@ -26,6 +26,19 @@ class WorldSplitterRules : public testing_support::MapsInHost {
     }
 };
 
+TEST_F(WorldSplitterRules, TombAnkhsFromTheLargestIntNeitherOverflowNorSplit) {
+    run("sim_map orvelstomb");
+    run("sim_kismet ankh int 0");
+    auto& tomb = enable<OrvelsEgyptianTombAutoSplitterComponent>("orvelstomb");
+    run("sim_car 0 5460 0");
+    tick(tomb);
+    ASSERT_EQ(tomb.segment, 1);
+    ankh(tomb, 2147483647);
+    EXPECT_EQ(tomb.segment, 2);
+    ankh(tomb, -2147483648);
+    EXPECT_EQ(tomb.segment, 2);
+}
+
 TEST_F(WorldSplitterRules, TombRunWithTwoPlayersWaitsForEveryStartingPlayersEnding) {
     run("sim_map orvelstomb");
     run("sim_kismet ankh int 0");
