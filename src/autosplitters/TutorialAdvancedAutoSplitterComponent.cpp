@@ -40,6 +40,10 @@ void TutorialAdvancedAutoSplitterComponent::OnGameEvent(const std::string& event
         if (segment == 0) {
             const auto yaw = LocalCarYaw(*plugin->gameWrapper);
             if (yaw && kStartFacing.Contains(*yaw)) {
+                // A run may start again without the tutorial ending (Reset Map): its goals
+                // count from nothing.
+                segment4GoalsScored = 0;
+                segment5GoalsScored = 0;
                 Start(false);
             }
         } else if (segment == 5 && segment5GoalsScored >= kSection5GoalsBeforePopup) {

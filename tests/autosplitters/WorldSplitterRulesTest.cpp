@@ -238,6 +238,24 @@ TEST_F(WorldSplitterRules, AdvancedTutorialCountsGoalsOfSectionsFourAndFive) {
     EXPECT_EQ(advanced.segment5GoalsScored, 0);
 }
 
+// A run after a Reset Map, without leaving the tutorial, counts its goals afresh.
+TEST_F(WorldSplitterRules, AdvancedTutorialCountsGoalsAfreshInEveryRun) {
+    run("sim_tutorial advanced");
+    auto& advanced = enable<TutorialAdvancedAutoSplitterComponent>("tutorialadvanced");
+    report(advanced, kBeginPlay);
+    run("sim_car 0 0 17 0 -32999 0");
+    for (int round = 1; round <= 2; ++round) {
+        report(advanced, kPopup);
+        ASSERT_EQ(advanced.segment, 1) << "run " << round;
+        for (int goal = 1; goal <= 3 + 5; ++goal) {
+            report(advanced, kGoal);
+        }
+        EXPECT_EQ(advanced.segment, 5) << "run " << round;
+        report(advanced, kGoal);
+        advanced.OnMapReset();
+    }
+}
+
 TEST_F(WorldSplitterRules, WelcomePopupWithoutALocalCarDoesNotStart) {
     auto& basic = enable<TutorialBasicAutoSplitterComponent>("tutorialbasic");
     report(basic, kBeginPlay);
