@@ -38,7 +38,8 @@ void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost) {
         // The store lives until the library is unloaded, after the host has dropped every
         // timeout of the plugin.
         game->SetTimeout([this](GameWrapper*) { Refresh(); }, kInitGameRefreshDelay);
-    } else if (eventName == splitwright::events::kSoccarDestroyed) {
+    } else if (eventName == splitwright::events::kSoccarDestroyed ||
+               eventName == splitwright::events::kTutorialDestroyed) {
         std::lock_guard lock(mutex);
         variables.clear();
     }

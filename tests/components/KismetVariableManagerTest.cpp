@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kTick = "Function TAGame.Car_TA.SetVehicleInput";
 constexpr const char* kInitGame = "Function TAGame.GameEvent_Soccar_TA.InitGame";
 constexpr const char* kDestroyed = "Function TAGame.GameEvent_Soccar_TA.Destroyed";
+constexpr const char* kTutorialDestroyed = "Function TAGame.GameEvent_Tutorial_TA.Destroyed";
 
 class KismetStoreTest : public testing_support::HostFixture {
   protected:
@@ -98,6 +99,17 @@ TEST_F(KismetStoreTest, EventsRefreshEmptyAndScheduleTheInitGameRefresh) {
     EXPECT_TRUE(store.GetVariables().empty());
     ticks(1);
     EXPECT_EQ(store.GetInt("Level"), 3) << "one second after InitGame, whatever came between";
+}
+
+// Any match or tutorial that ends takes its variables with it, so the editor shows no stale
+// rows at the main menu.
+TEST_F(KismetStoreTest, TheEndOfATutorialEmptiesTheStoreToo) {
+    run("sim_tutorial advanced");
+    run("sim_kismet Section int 2");
+    store.OnEvent(kTick, true);
+    ASSERT_EQ(store.GetInt("Section"), 2);
+    store.OnEvent(kTutorialDestroyed, true);
+    EXPECT_TRUE(store.GetVariables().empty());
 }
 
 }  // namespace
