@@ -121,25 +121,33 @@ std::string KismetVariableManager::GetString(const std::string& name) const {
 }
 
 void KismetVariableManager::SetBool(const std::string& name, bool value) {
-    KismetVariable variable = Find(name);
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::Bool;
     variable.boolValue = value;
     Write(variable);
 }
 
 void KismetVariableManager::SetInt(const std::string& name, int32_t value) {
-    KismetVariable variable = Find(name);
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::Int;
     variable.intValue = value;
     Write(variable);
 }
 
 void KismetVariableManager::SetFloat(const std::string& name, float value) {
-    KismetVariable variable = Find(name);
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::Float;
     variable.floatValue = value;
     Write(variable);
 }
 
 void KismetVariableManager::SetString(const std::string& name, const std::string& value) {
-    KismetVariable variable = Find(name);
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::String;
     variable.stringValue = value;
     Write(variable);
 }
@@ -155,6 +163,11 @@ void KismetVariableManager::Write(const KismetVariable& variable) {
         return;
     }
     SequenceVariableWrapper& target = found->second;
+    // The game's own kind decides: a value of another kind would be written into the wrong
+    // field, or a stale one written back.
+    if (FromWrapper(target).type != variable.type) {
+        return;
+    }
     switch (variable.type) {
         case KismetVariableType::Bool:
             target.SetBool(variable.boolValue);

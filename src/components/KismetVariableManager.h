@@ -40,14 +40,16 @@ class KismetVariableManager {
     float GetFloat(const std::string& name) const;
     std::string GetString(const std::string& name) const;
 
-    // Each replaces one field of Find(name) and writes the result. The cache shows the new
-    // value only after the next refresh.
+    // Each writes a value of its kind to the game's variable of that name, when the game's
+    // variable is of that kind, whatever the cache holds (it may not have been read yet, or
+    // be of another kind by now). The cache shows the new value only after the next refresh.
     void SetBool(const std::string& name, bool value);
     void SetInt(const std::string& name, int32_t value);
     void SetFloat(const std::string& name, float value);
     void SetString(const std::string& name, const std::string& value);
-    // Writes the field of the variable's (cached) type into the game; Vector, ObjectList,
-    // Actor and Unknown are never written, nor names the game does not have.
+    // Writes the field of variable.type into the game when the game's variable has that kind
+    // now; Vector, ObjectList, Actor and Unknown are never written, nor names the game does
+    // not have.
     void Write(const KismetVariable& variable);
 
     static std::string TypeName(const KismetVariable& variable);

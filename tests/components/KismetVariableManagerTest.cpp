@@ -112,4 +112,22 @@ TEST_F(KismetStoreTest, TheEndOfATutorialEmptiesTheStoreToo) {
     EXPECT_TRUE(store.GetVariables().empty());
 }
 
+// Typed writes go by the game's variable, not the cache: right after entering a map (nothing
+// read yet), and after the variable changed kind since the last read.
+TEST_F(KismetStoreTest, TypedWritesFollowTheGamesVariableNotTheCache) {
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    store.SetInt("Level", 5);
+    run("expect kismet Level 5");
+
+    run("sim_kismet Stage bool true");
+    store.Refresh();
+    run("sim_kismet_remove Stage");
+    run("sim_kismet Stage int 3");
+    store.SetInt("Stage", 7);
+    run("expect kismet Stage 7");
+    store.SetBool("Stage", false);
+    run("expect kismet Stage 7");
+}
+
 }  // namespace
