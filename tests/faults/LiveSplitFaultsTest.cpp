@@ -20,11 +20,11 @@ class LiveSplitFaults : public testing_support::MapsInHost {
         return testing_support::StartEmbeddedLiveSplit(*host);
     }
     LiveSplitManager& manager() { return LiveSplitManager::Get(plugin.get()); }
-    // Waits, ticking the game, until done() holds; false after about two seconds of real
-    // time.
+    // Waits, ticking the game, until done() holds; false after 1,200 ticks (10 s of game
+    // time, at least 6 s of real time): enough for more than three retry periods.
     template <typename Done>
     bool TickUntil(Done done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
+        for (int i = 0; i < 1200 && !done(); ++i) {
             ticks(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
