@@ -33,6 +33,16 @@ MapToolsComponent::MapToolsComponent(Splitwright* plugin,
     RegisterCheckpointCommands();
 }
 
+void MapToolsComponent::UseCheckpoint(int checkpoint) {
+    LoadCheckpoint(checkpoint);
+    // A checkpoint is practice: what it changes in the level script must not count as the
+    // run's progress, so the splitter takes the new values as its starting point.
+    if (autoSplitter && autoSplitter->isEnabled) {
+        kismet->Refresh();
+        autoSplitter->OnEnable();
+    }
+}
+
 void MapToolsComponent::ResetWithAutoSplitter() {
     if (autoSplitter) {
         autoSplitter->OnMapReset();
@@ -54,7 +64,7 @@ void MapToolsComponent::RegisterCheckpointCommands() {
         plugin->cvarManager->registerNotifier(
             "speedrun_maptools_" + key + "_cp" + std::to_string(checkpoint),
             lifetime.guard(
-                [this, checkpoint](std::vector<std::string>) { LoadCheckpoint(checkpoint); }),
+                [this, checkpoint](std::vector<std::string>) { UseCheckpoint(checkpoint); }),
             "", kPermission);
     }
 }
@@ -108,7 +118,7 @@ void MapToolsComponent::RenderCheckpoints() {
         std::snprintf(label, sizeof label, "Checkpoint %02d", checkpoint);
         if (ImGui::Button(label, ImVec2(-FLT_MIN, 0))) {
             plugin->gameWrapper->Execute(
-                lifetime.guard([this, checkpoint](GameWrapper*) { LoadCheckpoint(checkpoint); }));
+                lifetime.guard([this, checkpoint](GameWrapper*) { UseCheckpoint(checkpoint); }));
         }
         ImGui::NextColumn();
     }

@@ -35,6 +35,9 @@ class MapToolsComponent : public PluginComponentBase {
     virtual void ResetMap() = 0;
     // Puts the player at the start of section checkpoint (1..checkpointCount).
     virtual void LoadCheckpoint(int checkpoint) = 0;
+    // LoadCheckpoint, then the enabled splitter reads the level script afresh: a checkpoint
+    // never moves LiveSplit. What the commands and buttons call.
+    void UseCheckpoint(int checkpoint);
 
     MapActions* const actions;
     KismetVariableManager* const kismet;
