@@ -157,11 +157,6 @@ void LiveSplitComponent::RenderSettings() {
         port = shownPort;
         keepConnected = shownKeepConnected;
     }
-    if (!fieldsFilled) {
-        std::snprintf(hostField.data(), hostField.size(), "%s", host.c_str());
-        std::snprintf(portField.data(), portField.size(), "%s", port.c_str());
-        fieldsFilled = true;
-    }
     ImGui::Text("LiveSplit Server (used at the next connect):");
     // Typed values go to the host's variables on the game thread, which checks them.
     auto set = [this](const char* name, std::string value) {

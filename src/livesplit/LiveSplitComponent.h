@@ -48,9 +48,9 @@ class LiveSplitComponent : public PluginComponentBase {
     std::string shownHost;
     std::string shownPort;
     bool shownKeepConnected = true;
-    // What the runner is typing, overlay thread only.
+    // What the runner is typing, overlay thread only; it shows the setting while the field is
+    // not being edited.
     std::array<char, 256> hostField{};
     std::array<char, 8> portField{};
-    bool fieldsFilled = false;
     Lifetime lifetime;
 };

@@ -22,6 +22,13 @@ class LibraryUnload : public testing_support::HostFixture {
         // A sanitizer's runtime starts helper threads of its own with the first thread.
         std::thread([] {}).join();
     }
+    // Loads the library once to point its LiveSplit setting at port; the host saves the
+    // setting, so every later load connects there.
+    void SaveLiveSplitPort(unsigned short port) {
+        run("plugin load splitwright");
+        testing_support::UseLiveSplitPort(*host, port);
+        run("plugin unload splitwright");
+    }
 };
 
 TEST_F(LibraryUnload, ClosingTheLibraryDuringAPendingConnectEndsQuietly) {
@@ -48,10 +55,7 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
     livesplit::LiveSplitServer server(options);
     std::string error;
     ASSERT_TRUE(server.start(&error)) << error;
-    // The setting is saved by the host, so every later load connects there too.
-    run("plugin load splitwright");
-    testing_support::UseLiveSplitPort(*host, server.port());
-    run("plugin unload splitwright");
+    SaveLiveSplitPort(server.port());
     const std::size_t threadsBefore = ThreadCount();
     const std::size_t descriptorsBefore = OpenHandleCount();
     for (int cycle = 0; cycle < 200; ++cycle) {
@@ -83,9 +87,7 @@ TEST_F(LibraryUnload, SoakUnloadWithAWorkerBusyLeavesNothingBehind) {
     {
         testing_support::StalledListener stalled;
         ASSERT_TRUE(stalled.stalled());
-        run("plugin load splitwright");
-        testing_support::UseLiveSplitPort(*host, stalled.port());
-        run("plugin unload splitwright");
+        SaveLiveSplitPort(stalled.port());
         for (int cycle = 0; cycle < 100; ++cycle) {
             run("plugin load splitwright");
             run("speedrun_livesplit_connect");
@@ -94,9 +96,7 @@ TEST_F(LibraryUnload, SoakUnloadWithAWorkerBusyLeavesNothingBehind) {
     }
     {
         testing_support::RawServer deaf(0, false);
-        run("plugin load splitwright");
-        testing_support::UseLiveSplitPort(*host, deaf.port());
-        run("plugin unload splitwright");
+        SaveLiveSplitPort(deaf.port());
         for (int cycle = 0; cycle < 100; ++cycle) {
             run("plugin load splitwright");
             run("speedrun_livesplit_connect");
