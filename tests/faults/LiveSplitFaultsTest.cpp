@@ -30,6 +30,14 @@ class LiveSplitFaults : public testing_support::MapsInHost {
         }
         return done();
     }
+    // Waits up to five seconds for the server to have read `count` lines. (A connection just
+    // made may not even be accepted yet, so the server's settle cannot be relied on here.)
+    static bool ReceivedLines(const livesplit::LiveSplitServer& server, std::size_t count) {
+        for (int i = 0; i < 500 && server.received().size() < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return server.received().size() >= count;
+    }
 };
 
 std::size_t CountLines(const std::vector<std::string>& log, std::size_t from,
@@ -58,9 +66,9 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
     run("sim_tick 2");
     // Reports come from the client's own thread: wait for the split's.
     run("expect log 'split' message was successfully sent");
-    server->settle();
     const std::size_t sentBefore =
         CountLines(host->log().entries(), 0, "message was successfully sent");
+    EXPECT_TRUE(ReceivedLines(*server, sentBefore));
     EXPECT_EQ(server->received().size(), sentBefore);
     EXPECT_EQ(sentBefore, 2u) << "starttimer and one split";
 
@@ -93,7 +101,7 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
     TickUntil([&] {
         return CountLines(host->log().entries(), back, "message was successfully sent") == 2;
     });
-    server->settle();
+    EXPECT_TRUE(ReceivedLines(*server, 2));
     const auto after = host->log().entries();
     EXPECT_EQ(CountLines(after, outage, "message was successfully sent"), 2u);
     ASSERT_EQ(server->received().size(), 2u);
