@@ -12,16 +12,20 @@ void BaseKordanePlugin::UseHostContext() const {
 
 void BaseKordanePlugin::DrawWindow() {
     UseHostContext();
-    bool open = isWindowOpen;
+    // The close button only reports a press; whether the window is open is the host's word.
+    bool open = true;
     const bool bodyVisible = ImGui::Begin(menuTitle.c_str(), &open, windowFlags);
     if (!open) {
         // Kept even while collapsed, so that the request is acted on in the first frame
         // that draws the body again.
         isWindowOpen = false;
+        closeRequested_ = true;
     }
+    // Frames drawn off the game thread reach the host before it runs the command, so one
+    // press must ask once: a second toggle would open the window again.
     if (bodyVisible) {
         RenderSettings();
-        if (!isWindowOpen) {
+        if (closeRequested_.exchange(false)) {
             cvarManager->executeCommand("togglemenu " + menuName, true);
         }
     }
@@ -53,8 +57,10 @@ bool BaseKordanePlugin::IsOverlay() {
 
 void BaseKordanePlugin::WindowOpened() {
     isWindowOpen = true;
+    closeRequested_ = false;
 }
 
 void BaseKordanePlugin::WindowClosed() {
     isWindowOpen = false;
+    closeRequested_ = false;
 }

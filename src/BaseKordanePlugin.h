@@ -41,4 +41,6 @@ class BaseKordanePlugin : public NetcodePlugin, public Kordane::Plugin::PluginWi
 
   private:
     std::atomic<std::uintptr_t> imguiContext_{0};
+    // A press of the close button not yet passed on to the host.
+    std::atomic<bool> closeRequested_{false};
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "OverlayInput.h"
 #include "PluginInHost.h"
 #include "components/PluginComponentBase.h"
@@ -88,6 +90,31 @@ TEST_F(PluginWindowTest, CloseButtonAsksTheHostToCloseInThatFrame) {
     input.frame();
     EXPECT_EQ(toggles(), 1u);
     EXPECT_FALSE(host->isWindowOpen("splitwright"));
+}
+
+TEST_F(PluginWindowTest, OnePressClosesTheWindowWhateverFramesComeBeforeTheNextTick) {
+    open();
+    const ImVec2 close = input.closeButton("Splitwright");
+    // As a real overlay does: frames drawn on a thread of their own, so the host runs the
+    // plugin's commands only at its next tick.
+    std::thread overlay([&] {
+        input.io().MousePos = close;
+        input.io().MouseDown[0] = true;
+        input.frame();
+        input.io().MouseDown[0] = false;
+        for (int i = 0; i < 4; ++i) {
+            input.frame();
+        }
+    });
+    overlay.join();
+    host->runQueued();
+    EXPECT_EQ(toggles(), 1u);
+    EXPECT_FALSE(host->isWindowOpen("splitwright"));
+
+    run("togglemenu splitwright");
+    input.frame();
+    host->runQueued();
+    EXPECT_TRUE(host->isWindowOpen("splitwright"));
 }
 
 TEST_F(PluginWindowTest, CollapsedWindowDrawsNoBodyAndActsOnCloseWhenExpandedAgain) {
