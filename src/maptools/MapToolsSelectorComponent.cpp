@@ -14,6 +14,7 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
     }
     for (const auto& map : mapTools) {
         mapTitles.push_back(map->title);
+        mapKeys.push_back(map->key);
     }
     plugin->cvarManager->registerNotifier(
         "speedrun_maptools_global_reset", lifetime.guard([this](std::vector<std::string>) {
@@ -43,7 +44,7 @@ void MapToolsSelectorComponent::Render() {
     ImGui::Text("Choose a map:");
     ImGui::Spacing();
     int chosen = selectedMap;
-    if (SearchableCombo("map", &chosen, mapTitles, "", "", -1)) {
+    if (SearchableCombo("map", &chosen, mapTitles, "", "", -1, mapKeys)) {
         selectedMap = chosen;
         for (int i = 0; i < static_cast<int>(mapTools.size()); ++i) {
             if (i != chosen && mapTools[i]->autoSplitter) {

@@ -26,6 +26,8 @@ class MapToolsSelectorComponent : public PluginComponentBase {
 
     std::vector<std::unique_ptr<MapToolsComponent>> mapTools;
     std::vector<std::string> mapTitles;
+    // The filter also finds a map by the key of its commands.
+    std::vector<std::string> mapKeys;
     // Written by the overlay, read by the game thread's global reset.
     std::atomic<int32_t> selectedMap{0};
 

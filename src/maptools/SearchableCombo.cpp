@@ -32,7 +32,7 @@ bool MatchesFilter(const std::string& item, const std::string& filter) {
 }
 
 bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, int bufferSize,
-                          const char* hint, ImGuiComboFlags flags) {
+                          const char* hint, ImGuiComboFlags flags, bool* submitted) {
     ImGuiContext& g = *GImGui;
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) {
@@ -112,8 +112,35 @@ bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, 
     ImGui::SetCursorScreenPos(frame.Min);
     ImGui::SetNextItemWidth(valueRight - frame.Min.x);
     const ImGuiID fieldId = window->GetID("##SearchableComboInput");
+    if (opening) {
+        // Dear ImGui keeps the last edited field's text after it loses the focus; a new
+        // opening must not filter by the previous search.
+        if (ImGuiInputTextState* previous = ImGui::GetInputTextState(fieldId)) {
+            previous->ID = 0;
+        }
+        buffer[0] = '\0';
+    }
+    const bool typing = g.ActiveId == fieldId;
+    if (submitted != nullptr) {
+        *submitted =
+            typing && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+                       ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false));
+    }
+    // Escape leaves the search and the list together, as it leaves Dear ImGui's own combo.
+    const bool cancelled =
+        typing && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    // The field takes the keyboard in the opening frame, however the list was opened: once
+    // the list is drawn, focusing a field of this window would close it.
+    const ImGuiID requestedInput = g.NavActivateInputId;
+    const ImGuiActivateFlags requestedFlags = g.NavActivateFlags;
+    if (opening) {
+        g.NavActivateInputId = fieldId;
+        g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+    }
     ImGui::InputTextWithHint("##SearchableComboInput", hint, buffer,
                              static_cast<size_t>(bufferSize), ImGuiInputTextFlags_NoUndoRedo);
+    g.NavActivateInputId = requestedInput;
+    g.NavActivateFlags = requestedFlags;
     // The list takes the window focus; the field keeps the keyboard.
     if (g.ActiveId == fieldId) {
         g.ActiveIdNoClearOnFocusLoss = true;
@@ -137,7 +164,16 @@ bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, 
     }
     char name[16];
     ImFormatString(name, IM_ARRAYSIZE(name), "##Combo_%02d", g.BeginPopupStack.Size);
-    ImGui::SetNextWindowPos(frame.GetBL());
+    // As Dear ImGui's own combo: below the frame, above it where the list would leave the
+    // screen. The list's size is known from the frame it was first drawn in.
+    ImVec2 position = frame.GetBL();
+    if (ImGuiWindow* popup = ImGui::FindWindowByName(name); popup != nullptr && popup->WasActive) {
+        popup->AutoPosLastDirection = ImGuiDir_Down;
+        position = ImGui::FindBestWindowPosForPopupEx(
+            frame.GetBL(), ImGui::CalcWindowNextAutoFitSize(popup), &popup->AutoPosLastDirection,
+            ImGui::GetPopupAllowedExtentRect(popup), frame, ImGuiPopupPositionPolicy_ComboBox);
+    }
+    ImGui::SetNextWindowPos(position);
     constexpr ImGuiWindowFlags kPopupFlags =
         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_Popup | ImGuiWindowFlags_NoTitleBar |
         ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
@@ -149,11 +185,15 @@ bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, 
         ImGui::EndPopup();
         return false;
     }
+    if (cancelled) {
+        ImGui::CloseCurrentPopup();
+    }
     return true;
 }
 
 bool SearchableCombo(const char* label, int* current, const std::vector<std::string>& items,
-                     const char* previewWhenInvalid, const char* hint, int popupMaxHeightInItems) {
+                     const char* previewWhenInvalid, const char* hint, int popupMaxHeightInItems,
+                     const std::vector<std::string>& keys) {
     ImGuiContext& g = *GImGui;
     const int count = static_cast<int>(items.size());
     if (*current >= count) {
@@ -168,16 +208,23 @@ bool SearchableCombo(const char* label, int* current, const std::vector<std::str
     }
     char filter[kFilterBufferSize];
     std::memset(filter, 0, sizeof filter);
-    if (!BeginSearchableCombo(label, preview, filter, kFilterBufferSize, hint, 0)) {
+    bool submitted = false;
+    if (!BeginSearchableCombo(label, preview, filter, kFilterBufferSize, hint, 0, &submitted)) {
         return false;
     }
+    const auto shown = [&](int h) {
+        return MatchesFilter(items[h], filter) ||
+               (h < static_cast<int>(keys.size()) && MatchesFilter(keys[h], filter));
+    };
     bool changed = false;
-    bool anyShown = false;
+    int shownCount = 0;
+    int onlyShown = -1;
     for (int h = 0; h < count; ++h) {
-        if (!MatchesFilter(items[h], filter)) {
+        if (!shown(h)) {
             continue;
         }
-        anyShown = true;
+        ++shownCount;
+        onlyShown = h;
         ImGui::PushID(h);
         const bool selected = h == *current;
         if (ImGui::Selectable(items[h].c_str(), selected)) {
@@ -189,8 +236,13 @@ bool SearchableCombo(const char* label, int* current, const std::vector<std::str
         }
         ImGui::PopID();
     }
-    if (!anyShown) {
+    if (shownCount == 0) {
         ImGui::Selectable("No maps found", false, ImGuiSelectableFlags_Disabled);
+    }
+    if (submitted && shownCount == 1 && !changed) {
+        *current = onlyShown;
+        changed = true;
+        ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
     return changed;

@@ -30,6 +30,20 @@ void OverlayInput::click(ImVec2 position) {
     frame();
 }
 
+void OverlayInput::pressKey(ImGuiKey key) {
+    // Dear ImGui 1.86 reads keys through the back end's map; the host's overlay has none.
+    io().KeyMap[key] = key;
+    io().KeysDown[key] = true;
+    frame();
+    io().KeysDown[key] = false;
+    frame();
+}
+
+void OverlayInput::type(const std::string& text) {
+    io().AddInputCharactersUTF8(text.c_str());
+    frame();
+}
+
 ImGuiWindow* OverlayInput::window(const std::string& name) {
     context();
     return ImGui::FindWindowByName(name.c_str());

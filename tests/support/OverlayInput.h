@@ -20,6 +20,10 @@ class OverlayInput {
     void moveMouse(ImVec2 position);
     // Press in one frame, release in the next.
     void click(ImVec2 position);
+    // A key pressed in one frame and released in the next.
+    void pressKey(ImGuiKey key);
+    // Characters typed in one frame, into whatever holds the keyboard.
+    void type(const std::string& text);
 
     ImGuiWindow* window(const std::string& name);
     // A point inside the close button of a window's title bar.
