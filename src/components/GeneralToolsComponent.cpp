@@ -48,6 +48,12 @@ GeneralToolsComponent::GeneralToolsComponent(Splitwright* plugin) : PluginCompon
 }
 
 void GeneralToolsComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
+    if (eventName == splitwright::events::kSoccarDestroyed ||
+        eventName == splitwright::events::kTutorialDestroyed) {
+        std::lock_guard lock(stateMutex);
+        liveStateServer = 0;
+        return;
+    }
     if (eventName != splitwright::events::kSetVehicleInput || isPost || params == nullptr ||
         !plugin->gameWrapper->IsInFreeplay()) {
         return;
@@ -57,6 +63,7 @@ void GeneralToolsComponent::OnEvent(const std::string& eventName, bool isPost, v
         const GameState captured = GameState::Capture(server);
         std::lock_guard lock(stateMutex);
         liveState = captured;
+        liveStateServer = server.memory_address;
     }
     if (const int mode = boostMode; mode != 0) {
         CarWrapper car = plugin->gameWrapper->GetLocalCar();
@@ -86,15 +93,22 @@ void GeneralToolsComponent::SetLater(const char* cvar, int value) {
 void GeneralToolsComponent::Render() {
     {
         std::lock_guard lock(stateMutex);
+        // A state from a match that has ended would move the car and reset the ball of
+        // whatever is played now.
+        const bool stale = liveStateServer == 0;
+        BeginDisabled(stale);
         const bool carChanged = RenderCarStateEditor(liveState.car);
         const bool ballChanged = RenderBallStateEditor(liveState.ball);
-        if (carChanged || ballChanged) {
-            plugin->gameWrapper->Execute([edited = liveState](GameWrapper* game) {
-                ServerWrapper server = game->GetGameEventAsServer();
-                if (!server.IsNull()) {
-                    edited.Apply(server);
-                }
-            });
+        EndDisabled(stale);
+        if (!stale && (carChanged || ballChanged)) {
+            plugin->gameWrapper->Execute(
+                [edited = liveState, capturedIn = liveStateServer](GameWrapper* game) {
+                    // The match may have ended before the game thread got here.
+                    ServerWrapper server = game->GetGameEventAsServer();
+                    if (!server.IsNull() && server.memory_address == capturedIn) {
+                        edited.Apply(server);
+                    }
+                });
         }
     }
     RenderSlider("Game Gravity", kGravityCvar, -2000.0f, 2000.0f, kGravityPresets);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 #include "components/GameState.h"
@@ -24,11 +25,15 @@ class GeneralToolsComponent : public PluginComponentBase {
     explicit GeneralToolsComponent(Splitwright* plugin);
 
     // Before each car's input in free play: captures the live state, then applies the boost
-    // and air-roll modes to that input.
+    // and air-roll modes to that input. The end of a match or tutorial makes the captured
+    // state stale.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
+    // The state editors accept edits only while they show the state of the match being played.
     void Render() override;
 
     GameState liveState;
+    // The match liveState was captured in; 0 once that match has ended.
+    std::uintptr_t liveStateServer = 0;
     std::mutex stateMutex;
     // 0 off, 1 zero boost, 2 unlimited boost.
     std::atomic<int> boostMode{0};

@@ -83,4 +83,31 @@ TEST_F(GeneralToolsTest, LiveEditorAppliesACommittedEditToTheGame) {
     run("ui_input General Tools/Ball State (click any value to edit)/velocity (x,y,z) 0 0 0");
 }
 
+TEST_F(GeneralToolsTest, LiveEditorNeverAppliesAStateFromAMatchThatHasEnded) {
+    const std::string carPosition =
+        "ui_input General Tools/Car State (click any value to edit)/position (x,y,z) 10 20 30";
+    run("sim_map test");
+    run("sim_car 100 200 300");
+    run("sim_tick 2");
+    run("ui_open");
+    for (const char* elsewhere : {"sim_map other online", "sim_leave"}) {
+        SCOPED_TRACE(elsewhere);
+        run(elsewhere);
+        run("sim_tick 2");
+        if (std::string(elsewhere) != "sim_leave") {
+            run("sim_car 5 6 7");
+        }
+        EXPECT_FALSE(attempt(carPosition).ok);
+        run("sim_tick 2");
+        if (std::string(elsewhere) != "sim_leave") {
+            run("expect car 5 6 7");
+        }
+    }
+    // Back in free play the editor holds the new match's state again.
+    run("sim_map test");
+    run("sim_tick 2");
+    run(carPosition);
+    run("expect car 10 20 30");
+}
+
 }  // namespace
