@@ -54,7 +54,10 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnGameEvent(const std::string& eve
         return;
     }
     if (eventName == events::kSoccarDestroyed) {
-        Reset(true);
+        // Only the player holding the match ends it for everyone by leaving; a partner who
+        // leaves ends the run for themselves alone, and the others play on.
+        Reset(holdsTheMatch);
+        holdsTheMatch = false;
         playerReachedEnding.clear();
     } else if (eventName == events::kSetVehicleInput) {
         OnTick();
@@ -64,6 +67,7 @@ void OrvelsEgyptianTombAutoSplitterComponent::OnGameEvent(const std::string& eve
 void OrvelsEgyptianTombAutoSplitterComponent::OnTick() {
     ankh.Update(kismet->GetInt(kAnkh));
     ServerWrapper server = plugin->gameWrapper->GetGameEventAsServer();
+    holdsTheMatch = !server.IsNull();
     if (server.IsNull()) {
         return;
     }

@@ -1,5 +1,6 @@
 //! Splits Orvel's Egyptian Tomb, played together: ankhs, the secret room and every starting
-//! player's true ending (8 splits). Relays every decision to the other players.
+//! player's true ending (8 splits). Relays its decisions to the other players, except the
+//! reset of a partner who leaves while the match goes on.
 #pragma once
 
 #include <map>
@@ -21,6 +22,8 @@ class OrvelsEgyptianTombAutoSplitterComponent : public AutoSplitterComponent {
     WatchedValue<int32_t> ankh;
     // The players who had a car when the run started, and whether each reached the ending.
     std::map<int32_t, bool> playerReachedEnding;
+    // Whether this player's game held the match's server game event at the last tick.
+    bool holdsTheMatch = false;
 
   private:
     void OnTick();

@@ -68,16 +68,25 @@ TEST_F(AutoSplitterFramework, NotConnectedNothingIsQueuedForLater) {
     EXPECT_EQ(splitter.segment, 3);
 }
 
-TEST_F(AutoSplitterFramework, TombRelaysEveryDecisionWhateverTheSwitchesAndConnection) {
+class TombRelay : public AutoSplitterFramework {
+  protected:
+    void SetUp() override {
+        AutoSplitterFramework::SetUp();
+        auto standIn = std::make_shared<netcode::NetcodeStandIn>(
+            [this](const std::string& className, const std::string& content) {
+                relayed.push_back("[" + className + "]" + content);
+            });
+        ASSERT_EQ(
+            host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
+            "");
+        ticks(240);  // the next detection attempt finds it
+        ASSERT_TRUE(plugin->netcode->IsReady());
+    }
+
     std::vector<std::string> relayed;
-    auto standIn = std::make_shared<netcode::NetcodeStandIn>(
-        [&relayed](const std::string& className, const std::string& content) {
-            relayed.push_back("[" + className + "]" + content);
-        });
-    ASSERT_EQ(
-        host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn), "");
-    ticks(240);  // the next detection attempt finds it
-    ASSERT_TRUE(plugin->netcode->IsReady());
+};
+
+TEST_F(TombRelay, EveryDecisionGoesOutWhateverTheSwitchesAndConnection) {
     auto& tomb = *map("orvelstomb").autoSplitter;
     tomb.isAutoStartEnabled = false;
     tomb.Start(true);
@@ -85,6 +94,31 @@ TEST_F(AutoSplitterFramework, TombRelaysEveryDecisionWhateverTheSwitchesAndConne
     tomb.Reset(true);
     EXPECT_EQ(relayed, (std::vector<std::string>{"[Splitwright]Start", "[Splitwright]Split",
                                                  "[Splitwright]Reset"}));
+}
+
+TEST_F(TombRelay, LeavingResetsTheOthersOnlyWhenItEndsTheirMatchToo) {
+    struct Case {
+        const char* map;
+        bool relaysReset;
+    };
+    // The player who holds the match ends it for everyone; a partner leaves it alone.
+    for (const Case& c :
+         {Case{"sim_map orvelstomb", true}, Case{"sim_map orvelstomb client", false}}) {
+        SCOPED_TRACE(c.map);
+        relayed.clear();
+        run(c.map);
+        auto& tomb = enable("orvelstomb");
+        tomb.isAutoStartEnabled = false;
+        run("sim_tick 2");
+        tomb.Start(true);
+        run("sim_leave");
+        EXPECT_EQ(tomb.segment, 0);
+        std::vector<std::string> expected{"[Splitwright]Start"};
+        if (c.relaysReset) {
+            expected.push_back("[Splitwright]Reset");
+        }
+        EXPECT_EQ(relayed, expected);
+    }
 }
 
 TEST_F(AutoSplitterFramework, PanelShowsConnectEnableThenTheSwitches) {
