@@ -60,16 +60,9 @@ void NetcodeManager::NetcodeLoadLoop(bool first) {
     if (loadAttempt >= kMaxLoadAttempts + 1) {
         return;
     }
-    PluginManagerWrapper plugins = gameWrapper->GetPluginManager();
-    if (!plugins.IsNull()) {
-        for (const auto& plugin : plugins.GetLoadedPlugins()) {
-            const PluginExportRecord* details = plugin ? plugin->_details : nullptr;
-            if (details != nullptr && details->className != nullptr &&
-                std::string(details->className) == kNetcodeClassName) {
-                InitializeNetcode();
-                return;
-            }
-        }
+    if (NetcodeListedAsLoaded()) {
+        InitializeNetcode();
+        return;
     }
     std::error_code error;
     const auto library = gameWrapper->GetKordanePath() / "plugins" / "NetcodePlugin.dll";
@@ -82,6 +75,21 @@ void NetcodeManager::NetcodeLoadLoop(bool first) {
     gameWrapper->SetTimeout(
         whileAlive(lifetime_, [](NetcodeManager& manager) { manager.NetcodeLoadLoop(false); }),
         kRetrySeconds);
+}
+
+bool NetcodeManager::NetcodeListedAsLoaded() const {
+    PluginManagerWrapper plugins = gameWrapper->GetPluginManager();
+    if (plugins.IsNull()) {
+        return false;
+    }
+    for (const auto& plugin : plugins.GetLoadedPlugins()) {
+        const PluginExportRecord* details = plugin ? plugin->_details : nullptr;
+        if (details != nullptr && details->className != nullptr &&
+            std::string(details->className) == kNetcodeClassName) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void NetcodeManager::InitializeNetcode() {
@@ -98,14 +106,47 @@ void NetcodeManager::InitializeNetcode() {
     if (!messageIn.IsNull() && !messageOut.IsNull()) {
         messageIn.addOnValueChanged(
             whileAlive(lifetime_, [](NetcodeManager& manager) { manager.ReceiveMessage(); }));
+        hookedMessageIn = messageIn.memory_address;
         isReady = true;
         LogDetection(
             "NetcodeManager has successfully detected that NetcodePlugin is loaded. "
             "Ready to go.");
+        if (!watching) {
+            watching = true;
+            WatchNetcode();
+        }
         return;
     }
     const char* missing = messageIn.IsNull() ? kMessageInCvar : kMessageOutCvar;
     LogDetection(std::string("NetcodePlugin is loaded, but could not find cvar ") + missing);
+}
+
+void NetcodeManager::WatchNetcode() {
+    if (isReady) {
+        const CVarWrapper messageIn = cvarManager->getCvar(kMessageInCvar);
+        if (messageIn.IsNull() || messageIn.memory_address != hookedMessageIn ||
+            cvarManager->getCvar(kMessageOutCvar).IsNull()) {
+            NetcodeGone();
+        }
+    }
+    // Loaded again: its variables are new and carry none of this manager's handlers. It is
+    // never loaded from here: whoever unloaded it may have meant it.
+    if (!isReady && NetcodeListedAsLoaded() && !cvarManager->getCvar(kLogLevelCvar).IsNull() &&
+        !cvarManager->getCvar(kMessageInCvar).IsNull() &&
+        !cvarManager->getCvar(kMessageOutCvar).IsNull()) {
+        InitializeNetcode();
+    }
+    gameWrapper->SetTimeout(
+        whileAlive(lifetime_, [](NetcodeManager& manager) { manager.WatchNetcode(); }),
+        kRetrySeconds);
+}
+
+void NetcodeManager::NetcodeGone() {
+    isReady = false;
+    hookedMessageIn = 0;
+    LogDetection(
+        "NetcodePlugin is no longer loaded. Decisions are not relayed until it is "
+        "loaded again.");
 }
 
 void NetcodeManager::SendNewMessage(const std::string& content) {
@@ -118,9 +159,11 @@ void NetcodeManager::SendNewMessage(const std::string& content) {
     }
     CVarWrapper messageOut = cvarManager->getCvar(kMessageOutCvar);
     if (messageOut.IsNull()) {
-        // The NetcodePlugin went away after detection; the message is lost.
-        LogTraffic(std::string("NetcodePlugin is loaded, but could not find cvar ") +
-                   kMessageOutCvar + "; message dropped");
+        // The NetcodePlugin went away since the last look; the message is lost.
+        NetcodeGone();
+        if (level() > 0) {
+            LogTraffic("NetcodePlugin is not loaded; message dropped: " + message);
+        }
         return;
     }
     messageOut.setValue(message);

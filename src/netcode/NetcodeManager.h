@@ -38,6 +38,11 @@ class NetcodeManager {
     bool VerifyNetcodeLoaded(const std::string& functionName);
     void NetcodeLoadLoop(bool first);
     void InitializeNetcode();
+    // While ready, checks every few seconds that the variables it hooked are still the
+    // NetcodePlugin's: unloaded, it is not ready; loaded again, its new variables are hooked.
+    void WatchNetcode();
+    void NetcodeGone();
+    bool NetcodeListedAsLoaded() const;
     void LogParsedMessage(const NetcodeMessage& parsed);
     // "(A: " lines are detection, "(C: " lines message traffic.
     void LogDetection(const std::string& text);
@@ -50,6 +55,10 @@ class NetcodeManager {
     PluginExportRecord pluginInfo;
     MessageCallback messageCallback;
     bool isReady = false;
+    // The incoming variable whose change handler this manager added.
+    std::uintptr_t hookedMessageIn = 0;
+    // Set once the watch runs; it runs for the manager's life.
+    bool watching = false;
     // Callbacks handed to the host hold a weak reference to this; it dies with the manager.
     std::shared_ptr<NetcodeManager*> lifetime_;
 };

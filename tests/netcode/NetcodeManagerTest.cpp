@@ -110,6 +110,38 @@ TEST_F(NetcodeManagerTest, MissingVariableAfterDetectionLeavesItNotReadyForGood)
     EXPECT_EQ(count("could not find cvar"), 1u) << "nothing is retried";
 }
 
+TEST_F(NetcodeManagerTest, UnloadedItIsNotReadyAndLoadedAgainItRelaysOnceMore) {
+    loadStandIn();
+    auto manager = makeManager();
+    ASSERT_TRUE(manager->IsReady());
+    EXPECT_EQ(host->unloadPlugin("netcodeplugin"), "");
+    manager->SendNewMessage("Split");
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(count(")   NetcodePlugin is not loaded; message dropped: [Splitwright]Split"), 1u);
+    EXPECT_EQ(count("NetcodePlugin is no longer loaded."), 1u);
+    EXPECT_EQ(count("NetcodePlugin is loaded, but"), 0u) << "it is not loaded";
+
+    loadStandIn();
+    ticks(240);
+    ASSERT_TRUE(manager->IsReady()) << "found again by the watch, without a retry loop";
+    EXPECT_EQ(count("Ready to go."), 2u);
+    manager->SendNewMessage("Reset");
+    EXPECT_EQ(sent, std::vector<std::string>{"[Splitwright]Reset"});
+    run("NETCODE_Message_In \"[Splitwright][0]Split\"");
+    EXPECT_EQ(received.size(), 1u) << "the new variable has the handler";
+
+    // Unloaded between two sends, at log level 0: noticed by the watch, and quietly.
+    run("NETCODE_Log_Level 0");
+    EXPECT_EQ(host->unloadPlugin("netcodeplugin"), "");
+    ticks(240);
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(count("no longer loaded"), 1u);
+    manager->SendNewMessage("Start");
+    EXPECT_EQ(count("message dropped"), 1u);
+    EXPECT_EQ(count("NetcodeManager function (NetcodeManager::SendNewMessage) failed."), 1u)
+        << "a relay that cannot go out is always said";
+}
+
 TEST_F(NetcodeManagerTest, RetriesAndHandlersDoNothingOnceTheManagerIsGone) {
     auto first = makeManager();
     first.reset();
