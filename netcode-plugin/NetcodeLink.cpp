@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace netcode {
@@ -34,6 +35,10 @@ class NetcodeLink::Connection : public std::enable_shared_from_this<Connection> 
     virtual void write(std::string line) = 0;
     // Calls done once everything queued has been written (or the write failed).
     virtual void whenIdle(std::function<void()> done) = 0;
+    virtual void close() = 0;
+
+    // The player the peer introduced itself as; its messages carry no other identity.
+    std::optional<int> peerPlayerId;
 };
 
 template <typename Socket>
@@ -61,13 +66,18 @@ class SocketConnection : public NetcodeLink::Connection {
         }
     }
 
+    void close() override {
+        std::error_code ignored;
+        socket_.close(ignored);
+    }
+
   private:
     void read() {
         socket_.async_read_some(
             asio::buffer(buffer_), [self = this->shared_from_this(), this](
                                        const std::error_code& error, std::size_t size) {
                 if (error) {
-                    link_->onClosed(error.message());
+                    link_->onClosed(*this, error.message());
                     return;
                 }
                 for (std::size_t i = 0; i < size; ++i) {
@@ -83,7 +93,7 @@ class SocketConnection : public NetcodeLink::Connection {
                     if (overlong_) {
                         link_->logLine("Netcode link: dropped an overlong frame from the peer");
                     } else {
-                        link_->onLine(pending_);
+                        link_->onLine(*this, pending_);
                     }
                     pending_.clear();
                     overlong_ = false;
@@ -97,8 +107,16 @@ class SocketConnection : public NetcodeLink::Connection {
             socket_, asio::buffer(outgoing_.front()),
             [self = this->shared_from_this(), this](const std::error_code& error, std::size_t) {
                 outgoing_.pop_front();
-                if (!error && !outgoing_.empty()) {
+                if (error) {
+                    // Nothing more reaches this peer; the read side reports the end.
+                    outgoing_.clear();
+                }
+                if (!outgoing_.empty()) {
                     writeNext();
+                } else if (idle_) {
+                    auto done = std::move(idle_);
+                    idle_ = nullptr;
+                    done();
                 }
             });
     }
@@ -133,6 +151,15 @@ NetcodeLink::~NetcodeLink() {
     if (thread_.joinable()) {
         thread_.join();
     }
+    unixAcceptor_.reset();
+    if (!ownedSocketPath_.empty()) {
+        std::error_code ignored;
+        // Only while a socket is still there: never whatever took its place.
+        if (std::filesystem::is_socket(
+                std::filesystem::symlink_status(ownedSocketPath_, ignored))) {
+            std::filesystem::remove(ownedSocketPath_, ignored);
+        }
+    }
 }
 
 void NetcodeLink::log(const std::string& line) const {
@@ -153,10 +180,19 @@ bool NetcodeLink::start(std::string* error) {
                 tcpAcceptor_ = std::make_unique<asio::ip::tcp::acceptor>(
                     context_, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), *port));
             } else {
-                std::error_code ignored;
-                std::filesystem::remove(options_.address, ignored);
+                // A mistyped path must not cost a file: whatever is there stays, even a socket
+                // another run left behind.
+                std::error_code missing;
+                const auto there = std::filesystem::symlink_status(options_.address, missing);
+                if (there.type() != std::filesystem::file_type::not_found) {
+                    *error = "cannot listen on " + options_.address +
+                             ": something is already there (remove it first if it is a socket "
+                             "left by an earlier run)";
+                    return false;
+                }
                 unixAcceptor_ = std::make_unique<asio::local::stream_protocol::acceptor>(
                     context_, asio::local::stream_protocol::endpoint(options_.address));
+                ownedSocketPath_ = options_.address;
             }
             accept();
         } else {
@@ -222,6 +258,9 @@ void NetcodeLink::accept() {
 
 void NetcodeLink::adopt(std::shared_ptr<Connection> connection) {
     // A match here has two players: a newer peer replaces the older one.
+    if (connection_) {
+        connection_->close();
+    }
     connection_ = std::move(connection);
     connection_->start(*this);
     LinkFrame hello;
@@ -232,21 +271,42 @@ void NetcodeLink::adopt(std::shared_ptr<Connection> connection) {
     connected_ = true;
 }
 
-void NetcodeLink::onLine(const std::string& line) {
+void NetcodeLink::onLine(Connection& from, const std::string& line) {
     auto frame = LinkFrame::decode(line);
     if (!frame) {
         log("Netcode link: dropped a malformed frame from the peer");
         return;
     }
     if (frame->kind == LinkFrame::Kind::Hello) {
+        if (from.peerPlayerId) {
+            log("Netcode link: dropped a second introduction from the peer");
+            return;
+        }
+        from.peerPlayerId = frame->playerId;
         log("Netcode link: peer connected (player " + std::to_string(frame->playerId) + ")");
+    } else if (!from.peerPlayerId) {
+        log("Netcode link: dropped a message from a peer that has not introduced itself");
+        return;
+    } else if (frame->playerId != *from.peerPlayerId) {
+        log("Netcode link: dropped a message in the name of player " +
+            std::to_string(frame->playerId) + " from player " + std::to_string(*from.peerPlayerId));
+        return;
+    } else if (frame->className.find_first_of("[]") != std::string::npos) {
+        // The receiving plugin reads the class up to the first bracket.
+        log("Netcode link: dropped a message whose class name holds a bracket");
+        return;
     }
     if (options_.onFrame) {
         options_.onFrame(*frame);
     }
 }
 
-void NetcodeLink::onClosed(const std::string& reason) {
+void NetcodeLink::onClosed(Connection& from, const std::string& reason) {
+    if (&from != connection_.get()) {
+        // A peer that a newer one replaced: the live peer stays.
+        return;
+    }
+    connection_.reset();
     connected_ = false;
     log("Netcode link: the peer left (" + reason + ")");
 }

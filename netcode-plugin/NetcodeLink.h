@@ -15,8 +15,10 @@
 namespace netcode {
 
 // One side listens, the other joins, on a port of 127.0.0.1 or a Unix socket path. Frames
-// from the other process are untrusted: a malformed or overlong one is dropped with a log
-// line and the link goes on. Callbacks run on the link's own thread.
+// from the other process are untrusted: a malformed or overlong one, a message before the
+// peer's introduction or in another player's name, and a class name with a bracket are
+// dropped with a log line and the link goes on. A listening link creates its socket file
+// only where nothing is, and removes it when it ends. Callbacks run on the link's own thread.
 class NetcodeLink {
   public:
     static constexpr std::size_t kMaxFrame = 8192;
@@ -44,8 +46,8 @@ class NetcodeLink {
     class Connection;
 
     // Called by a connection on the link's thread.
-    void onLine(const std::string& line);
-    void onClosed(const std::string& reason);
+    void onLine(Connection& from, const std::string& line);
+    void onClosed(Connection& from, const std::string& reason);
     void logLine(const std::string& line);
 
   private:
@@ -55,6 +57,11 @@ class NetcodeLink {
 
     Options options_;
     asio::io_context context_;
+    // The link's thread serves sends for the link's whole life, with or without a peer.
+    asio::executor_work_guard<asio::io_context::executor_type> work_ =
+        asio::make_work_guard(context_);
+    // The socket file this link created, removed when it ends.
+    std::string ownedSocketPath_;
     std::unique_ptr<asio::ip::tcp::acceptor> tcpAcceptor_;
     std::unique_ptr<asio::local::stream_protocol::acceptor> unixAcceptor_;
     std::shared_ptr<Connection> connection_;  // touched only on the link's thread

@@ -47,6 +47,11 @@ void NetcodeStandIn::onLoad() {
             cvarManager->log("NetcodePlugin: dropped an outgoing message without a class tag");
             return;
         }
+        if (message.find('[', 1) < close) {
+            cvarManager->log(
+                "NetcodePlugin: dropped an outgoing message whose class name holds a bracket");
+            return;
+        }
         if (send_) {
             send_(message.substr(1, close - 1), message.substr(close + 1));
         }

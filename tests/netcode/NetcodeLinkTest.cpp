@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "TempDir.h"
@@ -24,23 +26,51 @@ class NetcodeLinkTest : public ::testing::Test {
             // Wine, for one, has no Unix sockets; Windows 10 and later do.
             GTEST_SKIP() << "this system has no Unix sockets: " << unsupported.message();
         }
+        link = std::make_unique<netcode::NetcodeLink>(optionsFor(true));
+        std::string error;
+        ASSERT_TRUE(link->start(&error)) << error;
+    }
+
+    netcode::NetcodeLink::Options optionsFor(bool listen) {
         netcode::NetcodeLink::Options options;
-        options.listen = true;
+        options.listen = listen;
         options.address = path;
-        options.localPlayerId = 1;
+        options.localPlayerId = listen ? 1 : 2;
         options.log = [this](const std::string& line) {
             std::lock_guard lock(mutex);
             log.push_back(line);
             changed.notify_all();
         };
         options.onFrame = [this](const netcode::LinkFrame& frame) {
+            if (frame.kind != netcode::LinkFrame::Kind::Message) {
+                return;
+            }
             std::lock_guard lock(mutex);
             frames.push_back(frame);
             changed.notify_all();
         };
-        link = std::make_unique<netcode::NetcodeLink>(options);
-        std::string error;
-        ASSERT_TRUE(link->start(&error)) << error;
+        return options;
+    }
+
+    // A raw peer that has introduced itself as player id.
+    asio::local::stream_protocol::socket introducedPeer(int id) {
+        asio::local::stream_protocol::socket peer(context);
+        peer.connect(asio::local::stream_protocol::endpoint(path));
+        netcode::LinkFrame hello;
+        hello.kind = netcode::LinkFrame::Kind::Hello;
+        hello.playerId = id;
+        asio::write(peer, asio::buffer(hello.encode() + "\n"));
+        const std::string line = "Netcode link: peer connected (player " + std::to_string(id) + ")";
+        waitFor([&] { return std::count(log.begin(), log.end(), line) > 0; });
+        return peer;
+    }
+
+    static std::string message(int id, const std::string& className, const std::string& content) {
+        netcode::LinkFrame frame;
+        frame.playerId = id;
+        frame.className = className;
+        frame.content = content;
+        return frame.encode() + "\n";
     }
 
     // Waits up to five seconds for done(), checked under the lock.
@@ -65,14 +95,9 @@ class NetcodeLinkTest : public ::testing::Test {
 };
 
 TEST_F(NetcodeLinkTest, GarbageAndOverlongFramesAreDroppedAndGoodOnesStillArrive) {
-    asio::local::stream_protocol::socket peer(context);
-    peer.connect(asio::local::stream_protocol::endpoint(path));
-    netcode::LinkFrame good;
-    good.playerId = 2;
-    good.className = "Splitwright";
-    good.content = "Split";
+    auto peer = introducedPeer(2);
     const std::string bytes = "garbage line\n" + std::string(20000, 'x') + "\n" +
-                              std::string("\x00\xff\n", 3) + good.encode() + "\n";
+                              std::string("\x00\xff\n", 3) + message(2, "Splitwright", "Split");
     asio::write(peer, asio::buffer(bytes));
 
     ASSERT_TRUE(waitFor([&] { return !frames.empty(); }));
@@ -82,17 +107,100 @@ TEST_F(NetcodeLinkTest, GarbageAndOverlongFramesAreDroppedAndGoodOnesStillArrive
 }
 
 TEST_F(NetcodeLinkTest, PeerThatDisappearsIsNoticedAndLaterSendsAreDropped) {
-    {
-        asio::local::stream_protocol::socket peer(context);
-        peer.connect(asio::local::stream_protocol::endpoint(path));
-        waitFor([&] { return link->connected(); });
-    }
+    { auto peer = introducedPeer(2); }
     ASSERT_TRUE(waitFor([&] { return !link->connected(); }));
     link->send("Splitwright", "Split");
     EXPECT_TRUE(waitFor([&] {
         return std::find(log.begin(), log.end(), "Netcode link: no other player to send to") !=
                log.end();
     }));
+}
+
+TEST_F(NetcodeLinkTest, APeerSpeaksOnlyAsThePlayerItIntroducedItselfAs) {
+    {
+        asio::local::stream_protocol::socket stranger(context);
+        stranger.connect(asio::local::stream_protocol::endpoint(path));
+        asio::write(stranger, asio::buffer(message(2, "Splitwright", "Reset")));
+        ASSERT_TRUE(waitFor([&] {
+            return std::count(log.begin(), log.end(),
+                              "Netcode link: dropped a message from a peer that has not "
+                              "introduced itself") == 1;
+        }));
+    }
+    auto peer = introducedPeer(2);
+    netcode::LinkFrame again;
+    again.kind = netcode::LinkFrame::Kind::Hello;
+    again.playerId = 3;
+    const std::string bytes = message(3, "Splitwright", "Reset") +
+                              message(2, "Splitwright][4", "Reset") + again.encode() + "\n" +
+                              message(3, "Splitwright", "Start") +
+                              message(2, "Splitwright", "Split");
+    asio::write(peer, asio::buffer(bytes));
+    ASSERT_TRUE(waitFor([&] { return !frames.empty(); }));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].content, "Split");
+    EXPECT_EQ(frames[0].playerId, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Netcode link: dropped a message in the name of player 3 from player 2"),
+              2);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Netcode link: dropped a message whose class name holds a bracket"),
+              1);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         "Netcode link: dropped a second introduction from the peer"),
+              1);
+}
+
+TEST_F(NetcodeLinkTest, AReplacedPeerLeavingKeepsTheLivePeer) {
+    auto older = introducedPeer(2);
+    auto newer = introducedPeer(3);
+    older.close();
+    // The older peer's end arrives before anything the newer one sends after it.
+    asio::write(newer, asio::buffer(message(3, "Splitwright", "Split")));
+    ASSERT_TRUE(waitFor([&] { return !frames.empty(); }));
+    EXPECT_TRUE(link->connected());
+    link->send("Splitwright", "Start");
+    std::string received;
+    asio::read_until(newer, asio::dynamic_buffer(received), "\n");  // the link's hello
+    received.erase(0, received.find('\n') + 1);
+    asio::read_until(newer, asio::dynamic_buffer(received), "\n");
+    auto frame = netcode::LinkFrame::decode(received.substr(0, received.find('\n')));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->content, "Start");
+}
+
+TEST_F(NetcodeLinkTest, TheJoiningSideSaysSoWhenItsSendsFindNoOneAfterTheListenerLeft) {
+    netcode::NetcodeLink joining(optionsFor(false));
+    std::string error;
+    ASSERT_TRUE(joining.start(&error)) << error;
+    ASSERT_TRUE(waitFor([&] { return link->connected(); }));
+    link.reset();
+    ASSERT_TRUE(waitFor([&] { return !joining.connected(); }));
+    joining.send("Splitwright", "Split");
+    EXPECT_TRUE(waitFor([&] {
+        return std::count(log.begin(), log.end(), "Netcode link: no other player to send to") == 1;
+    }));
+}
+
+TEST_F(NetcodeLinkTest, TheSocketFileIsCreatedOnlyWhereNothingIsAndRemovedAtTheEnd) {
+    ASSERT_TRUE(std::filesystem::is_socket(path));
+    link.reset();
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A mistyped path names a file of the user's: it stays as it was.
+    std::ofstream(path) << "notes";
+    link = std::make_unique<netcode::NetcodeLink>(optionsFor(true));
+    std::string error;
+    EXPECT_FALSE(link->start(&error));
+    EXPECT_EQ(error, "cannot listen on " + path +
+                         ": something is already there (remove it first if it is a socket left "
+                         "by an earlier run)");
+    link.reset();
+    std::ifstream kept(path);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "notes");
 }
 
 }  // namespace
