@@ -64,6 +64,29 @@ class SplitwrightInHost : public testing_support::PluginInHost {
     Journal journal;
 };
 
+TEST_F(SplitwrightInHost, LoadBuildsTheTabsInOrderAndHooksEveryEventTheComponentsHear) {
+    std::vector<std::string> titles;
+    for (const auto& [title, component] : plugin->components) {
+        titles.push_back(title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"General Tools", "Map Tools", "Save States",
+                                                "LiveSplit Controls", "Kismet Editor"}));
+    EXPECT_EQ(host->hooks().describeOwnedBy(owner),
+              (std::vector<std::string>{
+                  "before Function TAGame.Car_TA.SetVehicleInput",
+                  "after Function TAGame.Car_TA.SetVehicleInput",
+                  "after Function TAGame.GameEvent_Soccar_TA.InitGame",
+                  "after Function TAGame.GameEvent_Soccar_TA.Destroyed",
+                  "after Function TAGame.GameEvent_TA.PlayerResetTraining",
+                  "after Function TAGame.GameInfo_Tutorial_TA.PostBeginPlay",
+                  "after Function GameEvent_Tutorial_Basic_TA.Active.HandleHitGoal",
+                  "after Function TAGame.GameEvent_Tutorial_TA.Destroyed",
+                  "after Function TAGame.GFxShell_TA.ShowModalObject",
+                  "after Function TAGame.Ball_TA.Explode",
+                  "drawable",
+              }));
+}
+
 TEST_F(SplitwrightInHost, LoadRegistersOneDrawableAndTenHooksThatUnloadingTheHostRemoves) {
     EXPECT_EQ(host->hooks().countOwnedBy(owner), 11u);
     run("plugin unload splitwright");

@@ -43,6 +43,29 @@ TEST_F(AutoSplitterFramework, SwitchedOffSplitsStillCountAndResetAlwaysSends) {
     run("expect livesplit starttimer,split,reset,reset");
 }
 
+TEST_F(AutoSplitterFramework, EachSwitchGatesOnlyItsOwnCommandWhileConnected) {
+    connect();
+    auto& splitter = enable("airhoops");
+    struct Case {
+        bool start, split, reset;
+        const char* sent;
+    };
+    for (const Case& c :
+         {Case{true, true, true, "starttimer,split,reset"}, Case{false, true, true, "split,reset"},
+          Case{true, false, true, "starttimer,reset"},
+          Case{true, true, false, "starttimer,split"}}) {
+        SCOPED_TRACE(c.sent);
+        splitter.isAutoStartEnabled = c.start;
+        splitter.isAutoSplitEnabled = c.split;
+        splitter.isAutoResetEnabled = c.reset;
+        splitter.Start(false);
+        splitter.Split(false);
+        splitter.Reset(false);
+        EXPECT_EQ(splitter.segment, 0);
+        run(std::string("expect livesplit ") + c.sent);
+    }
+}
+
 TEST_F(AutoSplitterFramework, DisabledSplitterCountsButSendsNothingAndMapResetClearsIt) {
     connect();
     auto& splitter = *map("airhoops").autoSplitter;

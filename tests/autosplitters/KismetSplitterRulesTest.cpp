@@ -188,7 +188,16 @@ const std::vector<RuleCase> kCases = {
       {{kismet("Rings", "int", "20")}, nullptr, 3},
       {{kismet("Rings", "int", "28")}, nullptr, 3},
       {{kismet("Rings", "int", "30")}, nullptr, 3},
-      {{kismet("Rings", "int", "31")}, nullptr, 3}}},
+      {{kismet("Rings", "int", "31")}, nullptr, 3},
+      {{}, kDestroyed, 0}}},
+    // Speed Jump Rings 2 starts from its display timer; its splits are volumes.
+    {"SJR2StartsOnTheTimersZeroAndResetsOnLeaving", "sjr2",
+     {kismet("displaytimer", "string", "01:07")},
+     {{{kismet("displaytimer", "string", "00:00")}, nullptr, 1},
+      {{kismet("displaytimer", "string", "00:03")}, nullptr, 1},
+      {{}, kDestroyed, 0},
+      {{kismet("displaytimer", "string", "00:00")}, nullptr, 1},
+      {{}, kResetShot, 0}}},
     // Speed Jump Rings 3: each level step, then the return from 14 to 1.
     {"SJR3FullRun", "sjr3",
      {kismet("displaytimer", "string", "01:07"), kismet("Level", "int", "1")},

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,36 @@ TEST(OrientedBoxTest, TurnedBoxAwayFromTheOriginUsesItsCentre) {
     const OrientedBox box({26619, -37756, 12944}, {1650, 150, 1650}, {0, 20480, 0});
     EXPECT_TRUE(box.Contains({26619, -37756, 12944}));
     EXPECT_FALSE(box.Contains({26619 + 800, -37756, 12944}));
+}
+
+TEST(OrientedBoxTest, TurnedBoxHoldsPointsJustInsideEachFaceAndNotJustOutside) {
+    const Vector center{26619, -37756, 12944};
+    const Vector size{1650, 150, 1650};
+    for (int yaw : {20480, -6352, 9000}) {
+        const OrientedBox box(center, size, {0, yaw, 0});
+        const double angle = yaw * 2 * 3.14159265358979323846 / 65536;
+        // A point given in the box's own axes, placed in the world.
+        const auto world = [&](double along, double across, double up) {
+            return Vector{
+                static_cast<float>(center.X + along * std::cos(angle) - across * std::sin(angle)),
+                static_cast<float>(center.Y + along * std::sin(angle) + across * std::cos(angle)),
+                static_cast<float>(center.Z + up)};
+        };
+        for (int side : {-1, 1}) {
+            for (const auto& [offset, inside] : {std::pair{-1.0, true}, std::pair{1.0, false}}) {
+                SCOPED_TRACE("yaw " + std::to_string(yaw) + " side " + std::to_string(side) +
+                             (inside ? " inside" : " outside"));
+                const double x = side * (size.X / 2 + offset);
+                const double y = side * (size.Y / 2 + offset);
+                const double z = side * (size.Z / 2 + offset);
+                EXPECT_EQ(box.Contains(world(x, 0, 0)), inside) << "long face";
+                EXPECT_EQ(box.Contains(world(0, y, 0)), inside) << "thin face";
+                EXPECT_EQ(box.Contains(world(0, 0, z)), inside) << "top or bottom";
+                EXPECT_EQ(box.Contains(world(x, side * (size.Y / 2 - 1), 0)), inside)
+                    << "near a corner";
+            }
+        }
+    }
 }
 
 }  // namespace

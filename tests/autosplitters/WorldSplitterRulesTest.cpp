@@ -87,14 +87,42 @@ TEST_F(WorldSplitterRules, TombWithoutAServerGameEventOnlyResets) {
     run("sim_map orvelstomb client");
     run("sim_kismet ankh int 0");
     auto& tomb = enable<OrvelsEgyptianTombAutoSplitterComponent>("orvelstomb");
-    tomb.segment = 3;
+    // Each of these would move a run on with the server's game event.
     run("sim_car 0 9000 0");
     tick(tomb);
-    EXPECT_EQ(tomb.segment, 3);
+    EXPECT_EQ(tomb.segment, 0) << "past the start barrier";
+    tomb.segment = 1;
+    ankh(tomb, 5);
+    EXPECT_EQ(tomb.segment, 1) << "five ankhs";
+    tomb.segment = 7;
+    run("sim_car 26000 -7000 0");
+    tick(tomb);
+    EXPECT_EQ(tomb.segment, 7) << "in the secret room";
     tomb.playerReachedEnding = {{1, true}};
     report(tomb, kDestroyed);
     EXPECT_EQ(tomb.segment, 0);
     EXPECT_TRUE(tomb.playerReachedEnding.empty());
+}
+
+TEST_F(WorldSplitterRules, TombSecretRoomExcludesEveryEdge) {
+    run("sim_map orvelstomb");
+    run("sim_kismet ankh int 0");
+    auto& tomb = enable<OrvelsEgyptianTombAutoSplitterComponent>("orvelstomb");
+    struct Point {
+        float x, y;
+        bool inside;
+    };
+    // Each edge exactly, and a step inside it; the other coordinate mid-room.
+    for (const Point& at :
+         {Point{25480, -7000, false}, Point{25480.5f, -7000, true}, Point{26710, -7000, false},
+          Point{26709.5f, -7000, true}, Point{26000, -8080, false}, Point{26000, -8079.5f, true},
+          Point{26000, -5920, false}, Point{26000, -5920.5f, true}}) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+        tomb.segment = 7;
+        run("sim_car " + std::to_string(at.x) + " " + std::to_string(at.y) + " 0");
+        tick(tomb);
+        EXPECT_EQ(tomb.segment, at.inside ? 8 : 7);
+    }
 }
 
 TEST_F(WorldSplitterRules, MinigolfStartsOnTheFirstMovementAfterTheMatchBegins) {
