@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -555,6 +556,16 @@ void Host::processGameCommands() {
 // --- overlay ---------------------------------------------------------------------------------
 
 void Host::drawFrame() {
+    drawFrame(nullptr);
+}
+
+std::string Host::drawFrameReadingText() {
+    std::string text;
+    drawFrame(&text);
+    return text;
+}
+
+void Host::drawFrame(std::string* windowText) {
     std::lock_guard frame(frameMutex_);
     std::vector<Kordane::Plugin::PluginWindow*> windows;
     {
@@ -577,7 +588,28 @@ void Host::drawFrame() {
         // A window the overlay shows for the first time gets a comfortable size.
         ImGui::SetNextWindowSize(ImVec2(Overlay::kPluginWindowWidth, Overlay::kPluginWindowHeight),
                                  ImGuiCond_FirstUseEver);
+        if (windowText == nullptr) {
+            window->DrawWindow();
+            continue;
+        }
+        // Dear ImGui's text log ends with the window (the first End of a window that is not a
+        // child region) and hands what it wrote to the clipboard: here, to windowText. Depth
+        // 0: the log opens no tree node that the user left closed.
+        ImGuiIO& io = ImGui::GetIO();
+        const auto setClipboard = io.SetClipboardTextFn;
+        void* const clipboard = io.ClipboardUserData;
+        io.SetClipboardTextFn = [](void* text, const char* logged) {
+            *static_cast<std::string*>(text) += logged;
+            *static_cast<std::string*>(text) += "\n";
+        };
+        io.ClipboardUserData = windowText;
+        ImGui::LogBegin(ImGuiLogType_Clipboard, 0);
         window->DrawWindow();
+        if (ImGui::GetCurrentContext()->LogEnabled) {
+            ImGui::LogFinish();
+        }
+        io.SetClipboardTextFn = setClipboard;
+        io.ClipboardUserData = clipboard;
     }
     overlay_->endFrame();
 }

@@ -127,6 +127,9 @@ class Host {
     // --- overlay -----------------------------------------------------------------------------
     // Builds one overlay frame: the drawables, then every open plugin window. Any thread.
     void drawFrame();
+    // Builds one frame and returns the text the open plugin windows drew in it, as Dear
+    // ImGui's text log writes it: a line to each row of items. Any thread.
+    std::string drawFrameReadingText();
     // Whether the game thread draws the overlay frames (every second tick).
     bool framesOnGameThread() const { return options_.framesOnGameThread; }
     // The canvas of the frame being drawn, 0 outside a drawable callback.
@@ -151,6 +154,8 @@ class Host {
 
   private:
     friend class CallbackScope;
+
+    void drawFrame(std::string* windowText);
 
     PluginSlot* findSlot(const std::string& name);
     const PluginSlot* findSlot(const std::string& name) const;

@@ -101,6 +101,13 @@ void addUiCommands(Console& console, UiDriver& driver) {
         }
         return driver.pickFromSearchableCombo(kMapChooser, args.word(0), args.rest(1));
     });
+    console.addCheck("ui_text", [&driver](const Words& words) {
+        CommandArgs args(words, "expect ui_text TEXT");
+        if (args.count() < 2) {
+            return args.usageError();
+        }
+        return driver.expectText(args.rest(1));
+    });
     console.addBuiltin("ui_screenshot", "ui_screenshot FILE.png", [&driver](const Words& words) {
         CommandArgs args(words, "ui_screenshot FILE.png");
         if (auto bad = args.checkCount(1, 1)) {

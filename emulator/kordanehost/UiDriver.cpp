@@ -4,7 +4,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "Host.h"
 #include "Overlay.h"
@@ -498,6 +500,20 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
         return CommandResult::failure("the list of \"" + path + "\" filtered by \"" + filter +
                                       "\" shows no \"" + title + "\"");
     });
+}
+
+CommandResult UiDriver::expectText(const std::string& text) {
+    std::string drawn;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do {
+        drawn = host_.drawFrameReadingText();
+        if (drawn.find(text) != std::string::npos) {
+            return CommandResult::success();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < until);
+    return CommandResult::failure("expect ui_text: the window does not show \"" + text +
+                                  "\"; it shows:\n" + drawn);
 }
 
 CommandResult UiDriver::screenshot(const std::string& file) {

@@ -41,6 +41,9 @@ class UiDriver {
     CommandResult pickFromSearchableCombo(const std::string& path, const std::string& filter,
                                           const std::string& title);
     CommandResult screenshot(const std::string& file);
+    // Whether the plugin window draws text (a label, a value, a line of text) within a couple
+    // of seconds of frames, without ticks between them; the failure shows what it drew.
+    CommandResult expectText(const std::string& text);
 
     // One overlay frame with the game ticks that lead to it.
     void frame();

@@ -87,6 +87,38 @@ TEST_F(LiveSplitComponentTest, TabShowsOneControlSetForTheConnectionState) {
     run("ui_click LiveSplit Controls/Connect");
 }
 
+TEST_F(LiveSplitComponentTest, TabShowsTheStatusMessageOfEveryTransition) {
+    const auto shows = [this](const std::string& status) {
+        run("expect ui_text Status Message: " + status);
+    };
+    run("ui_open");
+    run("ui_tab LiveSplit Controls");
+    run("expect ui_text Not Connected");
+    connect();
+    run("expect ui_text Connected");
+    shows("Successfully connected to the LiveSplit Server.");
+    run("speedrun_livesplit_split");
+    run("expect log 'split' message was successfully sent");
+    shows("'split' message was successfully sent to the LiveSplit Server.");
+    run("speedrun_livesplit_disconnect");
+    run("expect log Successfully disconnected");
+    shows("Successfully disconnected from the LiveSplit Server.");
+    connect();
+    server.reset();
+    run("expect log LiveSplit: The LiveSplit Server closed the connection.");
+    shows("The LiveSplit Server closed the connection.");
+    run("expect ui_text Not Connected");
+    run("speedrun_livesplit_connect");
+    run("expect log LiveSplit: Unable to connect to the LiveSplit Server: ");
+    shows("Unable to connect to the LiveSplit Server: ");
+    EXPECT_EQ(
+        attempt("expect ui_text Status Message: Successfully")
+            .error.rfind(
+                "expect ui_text: the window does not show \"Status Message: Successfully\"", 0),
+        0u)
+        << "the check fails when the text is not drawn";
+}
+
 class OutsideServerTest : public testing_support::PluginInHost {};
 
 TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
@@ -119,6 +151,8 @@ TEST_F(LiveSplitPendingTest, WhileConnectingTheTabOffersOnlyADisabledButton) {
     testing_support::UseLiveSplitPort(*host, stalled.port());
     run("ui_open");
     run("ui_click LiveSplit Controls/Connect");
+    run("expect ui_text Status Message: Attempting to establish a connection with the "
+        "LiveSplit Server...");
     auto pressed = attempt("ui_click LiveSplit Controls/Connecting...");
     EXPECT_EQ(pressed.error, "\"LiveSplit Controls/Connecting...\" is disabled");
     EXPECT_FALSE(attempt("ui_click LiveSplit Controls/Start").ok);
