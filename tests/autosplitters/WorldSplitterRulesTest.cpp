@@ -125,6 +125,44 @@ TEST_F(WorldSplitterRules, TombSecretRoomExcludesEveryEdge) {
     }
 }
 
+// The store is read by the splitter on every car's input report and refreshed by the store
+// after it: a change made between two ticks reaches the splitter on the next car's report,
+// which with one car is the next tick's.
+TEST_F(WorldSplitterRules, AChangeReachesTheSplitterOnTheSameTickWhateverTheCarCount) {
+    struct Case {
+        int cars;
+        int ticksUntilSeen;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{8, 1}}) {
+        SCOPED_TRACE(std::to_string(c.cars) + " cars");
+        run("sim_map orvelsgiant");
+        run("sim_kismet Timing bool false");
+        run("sim_kismet Level int 1");
+        for (int id = 2; id <= c.cars; ++id) {
+            run("sim_player_add " + std::to_string(id) + " Player" + std::to_string(id));
+        }
+        auto& splitter = enable("orvelsgiant");
+        ticks(3);
+        run("sim_kismet Timing bool true");
+        for (int tick = 1; tick <= c.ticksUntilSeen; ++tick) {
+            EXPECT_EQ(splitter.segment, 0) << "before tick " << tick;
+            ticks(1);
+        }
+        EXPECT_EQ(splitter.segment, 1);
+        run("sim_kismet Level int 2");
+        ticks(c.ticksUntilSeen);
+        EXPECT_EQ(splitter.segment, 2);
+        // A write of the plugin's own in the middle of a tick, after the first car's report,
+        // is seen from the next car's report on, as any change is.
+        run("speedrun_maptools_orvelsgiant_cp3");  // queued: runs after the tick's cars
+        ticks(c.ticksUntilSeen);
+        EXPECT_EQ(splitter.segment, 2) << "a checkpoint is not progress";
+        run("sim_leave");
+        EXPECT_EQ(splitter.segment, 0);
+        splitter.isEnabled = false;
+    }
+}
+
 TEST_F(WorldSplitterRules, MinigolfStartsOnTheFirstMovementAfterTheMatchBegins) {
     run("sim_map minigolf");
     auto& golf = enable("minigolf");
