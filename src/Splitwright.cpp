@@ -66,7 +66,8 @@ void Splitwright::RegisterEventHooks() {
     });
     gameWrapper->HookEventWithCaller<CarWrapper>(
         splitwright::events::kSetVehicleInput,
-        [this](CarWrapper, void* params, std::string eventName) {
+        [this](CarWrapper car, void* params, std::string eventName) {
+            reportingCar = car.memory_address;
             FanOut(eventName, false, params);
         });
     for (const char* eventName : splitwright::events::kPostHooks) {

@@ -1,6 +1,7 @@
 //! The plugin object: owns the components, shows them as tabs and feeds them game events.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -34,6 +35,10 @@ class Splitwright : public BaseKordanePlugin {
     // Game thread. A relayed run word from another player: drives the local timer.
     void OnNetcodeMessage(const std::string& content, PriWrapper sender);
 
+    // Game thread. The car whose input the game is reporting: set before the report before
+    // the input is used and kept through the report after it (which names no car).
+    std::uintptr_t ReportingCar() const { return reportingCar; }
+
     // Tab title and component, in tab order. Read by the overlay, changed only by onLoad and
     // onUnload, which the host never runs while a frame is drawn.
     std::vector<std::pair<std::string, std::unique_ptr<PluginComponent>>> components;
@@ -41,4 +46,6 @@ class Splitwright : public BaseKordanePlugin {
   private:
     void RegisterEventHooks();
     void FanOut(const std::string& eventName, bool isPost, void* params);
+
+    std::uintptr_t reportingCar = 0;
 };

@@ -44,7 +44,7 @@ KismetEditorComponent::KismetEditorComponent(Splitwright* plugin)
 }
 
 void KismetEditorComponent::OnEvent(const std::string& eventName, bool isPost, void*) {
-    store->OnEvent(eventName, isPost);
+    store->OnEvent(eventName, isPost, plugin->ReportingCar());
 }
 
 void KismetEditorComponent::Render() {

@@ -1,5 +1,6 @@
 #include "KismetVariableManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GameEventNames.h"
@@ -28,12 +29,12 @@ KismetVariableManager& KismetVariableManager::Get(Splitwright* plugin) {
 KismetVariableManager::KismetVariableManager(std::shared_ptr<GameWrapper> game)
     : game(std::move(game)) {}
 
-void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost) {
+void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost, std::uintptr_t car) {
     if (!isPost) {
         return;
     }
     if (eventName == splitwright::events::kSetVehicleInput) {
-        Refresh();
+        RefreshOncePerTick(car);
     } else if (eventName == splitwright::events::kSoccarInitGame) {
         // The store lives until the library is unloaded, after the host has dropped every
         // timeout of the plugin.
@@ -76,18 +77,69 @@ KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper&
     return variable;
 }
 
+void KismetVariableManager::RefreshOncePerTick(std::uintptr_t car) {
+    const bool reportedAgain =
+        std::find(carsSinceRefresh.begin(), carsSinceRefresh.end(), car) != carsSinceRefresh.end();
+    if (car == 0 || reportedAgain || carsSinceRefresh.empty() || wroteSinceRefresh) {
+        Refresh();
+    }
+    carsSinceRefresh.push_back(car);
+}
+
+void KismetVariableManager::ReadInto(KismetVariable& variable, const std::string& name,
+                                     const SequenceVariableWrapper& wrapper) {
+    // Assignments into the fields' own storage: a list of the same names refills without
+    // allocating.
+    variable.name.assign(name);
+    variable.type = KismetVariableType::Unknown;
+    variable.boolValue = false;
+    variable.intValue = 0;
+    variable.floatValue = 0.0f;
+    variable.vectorValue = Vector{};
+    variable.stringValue.clear();
+    if (wrapper.IsNull()) {
+        return;
+    }
+    if (wrapper.IsBool()) {
+        variable.type = KismetVariableType::Bool;
+        variable.boolValue = wrapper.GetBool();
+    } else if (wrapper.IsInt()) {
+        variable.type = KismetVariableType::Int;
+        variable.intValue = wrapper.GetInt();
+    } else if (wrapper.IsFloat()) {
+        variable.type = KismetVariableType::Float;
+        variable.floatValue = wrapper.GetFloat();
+    } else if (wrapper.IsVector()) {
+        variable.type = KismetVariableType::Vector;
+        variable.vectorValue = wrapper.GetVector();
+    } else if (wrapper.IsString()) {
+        variable.type = KismetVariableType::String;
+        variable.stringValue.assign(wrapper.GetString());
+    } else if (wrapper.IsObjectList()) {
+        variable.type = KismetVariableType::ObjectList;
+        variable.stringValue.assign("Its an object list");
+    } else if (wrapper.IsActor()) {
+        variable.type = KismetVariableType::Actor;
+        variable.stringValue.assign("Its an actor");
+    }
+}
+
 void KismetVariableManager::Refresh() {
-    std::vector<KismetVariable> fresh;
+    carsSinceRefresh.clear();
+    wroteSinceRefresh = false;
     SequenceWrapper sequence = game->GetMainSequence();
-    if (!sequence.IsNull()) {
+    if (sequence.IsNull()) {
+        spare.clear();
+    } else {
         const auto all = sequence.GetAllSequenceVariables(false);
-        fresh.reserve(all.size());
+        spare.resize(all.size());
+        auto into = spare.begin();
         for (const auto& [name, wrapper] : all) {
-            fresh.push_back(FromWrapper(wrapper));
+            ReadInto(*into++, name, wrapper);
         }
     }
     std::lock_guard lock(mutex);
-    variables.swap(fresh);
+    variables.swap(spare);
 }
 
 std::vector<KismetVariable> KismetVariableManager::GetVariables() const {
@@ -95,29 +147,44 @@ std::vector<KismetVariable> KismetVariableManager::GetVariables() const {
     return variables;
 }
 
-KismetVariable KismetVariableManager::Find(const std::string& name) const {
+const KismetVariable* KismetVariableManager::Lookup(std::string_view name) const {
+    const auto found =
+        std::lower_bound(variables.begin(), variables.end(), name,
+                         [](const KismetVariable& variable, std::string_view wanted) {
+                             return variable.name < wanted;
+                         });
+    return found != variables.end() && found->name == name ? &*found : nullptr;
+}
+
+KismetVariable KismetVariableManager::Find(std::string_view name) const {
     std::lock_guard lock(mutex);
-    for (const auto& variable : variables) {
-        if (variable.name == name) {
-            return variable;
-        }
+    if (const KismetVariable* variable = Lookup(name)) {
+        return *variable;
     }
     KismetVariable missing;
     missing.name = name;
     return missing;
 }
 
-bool KismetVariableManager::GetBool(const std::string& name) const {
-    return Find(name).boolValue;
+bool KismetVariableManager::GetBool(std::string_view name) const {
+    std::lock_guard lock(mutex);
+    const KismetVariable* variable = Lookup(name);
+    return variable != nullptr && variable->boolValue;
 }
-int32_t KismetVariableManager::GetInt(const std::string& name) const {
-    return Find(name).intValue;
+int32_t KismetVariableManager::GetInt(std::string_view name) const {
+    std::lock_guard lock(mutex);
+    const KismetVariable* variable = Lookup(name);
+    return variable != nullptr ? variable->intValue : 0;
 }
-float KismetVariableManager::GetFloat(const std::string& name) const {
-    return Find(name).floatValue;
+float KismetVariableManager::GetFloat(std::string_view name) const {
+    std::lock_guard lock(mutex);
+    const KismetVariable* variable = Lookup(name);
+    return variable != nullptr ? variable->floatValue : 0.0f;
 }
-std::string KismetVariableManager::GetString(const std::string& name) const {
-    return Find(name).stringValue;
+std::string KismetVariableManager::GetString(std::string_view name) const {
+    std::lock_guard lock(mutex);
+    const KismetVariable* variable = Lookup(name);
+    return variable != nullptr ? variable->stringValue : std::string();
 }
 
 void KismetVariableManager::SetBool(const std::string& name, bool value) {
@@ -153,6 +220,7 @@ void KismetVariableManager::SetString(const std::string& name, const std::string
 }
 
 void KismetVariableManager::Write(const KismetVariable& variable) {
+    wroteSinceRefresh = true;
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
         return;

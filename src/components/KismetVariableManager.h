@@ -1,9 +1,11 @@
 //! The shared store of the current map's kismet variables: typed reads and writes by name.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "components/KismetVariable.h"
@@ -14,7 +16,14 @@ class Splitwright;
 
 // Belongs to the library and survives onUnload/onLoad. Refresh, Write and the typed
 // accessors run on the game thread; GetVariables may be called from the overlay. The list
-// is only read and replaced under the store's mutex; callers work on copies.
+// is only read and replaced under the store's mutex; callers work on copies or single fields.
+//
+// A refresh costs a read of every variable through the host, so the store refreshes once
+// per game tick, after the first car's input report, and not again after the other cars'
+// (nothing changes the variables between the cars' reports but the plugin's own writes,
+// which make the next report refresh again). Every reader thus sees the values it would see
+// with a refresh after every report. In steady state a refresh allocates nothing of its own:
+// the list is refilled in place.
 class KismetVariableManager {
   public:
     // The library's store; the first request creates it for this plugin.
@@ -24,21 +33,22 @@ class KismetVariableManager {
     // reference to the game wrapper.
     explicit KismetVariableManager(std::shared_ptr<GameWrapper> game);
 
-    // Post reports only: SetVehicleInput refreshes now, Soccar InitGame one second later,
-    // Soccar Destroyed empties the list.
-    void OnEvent(const std::string& eventName, bool isPost);
+    // Post reports only: SetVehicleInput refreshes (once per tick: car is the reporting car,
+    // and a car reporting again begins a new tick; 0, an unknown car, refreshes every time),
+    // Soccar InitGame one second later, the end of a match or tutorial empties the list.
+    void OnEvent(const std::string& eventName, bool isPost, std::uintptr_t car = 0);
     // Re-reads every variable of the main sequence (none without one).
     void Refresh();
 
     std::vector<KismetVariable> GetVariables() const;
-    // The first variable of that exact name, or an Unknown one with default values.
-    KismetVariable Find(const std::string& name) const;
+    // The variable of that exact name, or an Unknown one with default values.
+    KismetVariable Find(std::string_view name) const;
     // Each reads its own field whatever the variable's type: a missing name reads false, 0,
-    // 0.0 or the empty text.
-    bool GetBool(const std::string& name) const;
-    int32_t GetInt(const std::string& name) const;
-    float GetFloat(const std::string& name) const;
-    std::string GetString(const std::string& name) const;
+    // 0.0 or the empty text. Nothing but the field is copied.
+    bool GetBool(std::string_view name) const;
+    int32_t GetInt(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    std::string GetString(std::string_view name) const;
 
     // Each writes a value of its kind to the game's variable of that name, when the game's
     // variable is of that kind, whatever the cache holds (it may not have been read yet, or
@@ -57,7 +67,21 @@ class KismetVariableManager {
     static KismetVariable FromWrapper(const SequenceVariableWrapper& wrapper);
 
   private:
+    void RefreshOncePerTick(std::uintptr_t car);
+    // The variable of that name in the list, which the host's order keeps sorted by name;
+    // null when there is none. Under the mutex.
+    const KismetVariable* Lookup(std::string_view name) const;
+    static void ReadInto(KismetVariable& variable, const std::string& name,
+                         const SequenceVariableWrapper& wrapper);
+
     std::shared_ptr<GameWrapper> game;
     mutable std::mutex mutex;
     std::vector<KismetVariable> variables;
+
+    // Game thread only. The list before the last refresh, refilled in place by the next one.
+    std::vector<KismetVariable> spare;
+    // The cars that reported since the last refresh.
+    std::vector<std::uintptr_t> carsSinceRefresh;
+    // A write since the last refresh: the next report refreshes again.
+    bool wroteSinceRefresh = false;
 };

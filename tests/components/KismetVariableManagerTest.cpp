@@ -101,6 +101,26 @@ TEST_F(KismetStoreTest, EventsRefreshEmptyAndScheduleTheInitGameRefresh) {
     EXPECT_EQ(store.GetInt("Level"), 3) << "one second after InitGame, whatever came between";
 }
 
+TEST_F(KismetStoreTest, ReportsRefreshOncePerTickAndAgainAfterAWrite) {
+    constexpr std::uintptr_t kFirstCar = 0x100;
+    constexpr std::uintptr_t kSecondCar = 0x200;
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    store.OnEvent(kTick, true, kFirstCar);
+    EXPECT_EQ(store.GetInt("Level"), 1);
+    run("sim_kismet Level int 2");
+    store.OnEvent(kTick, true, kSecondCar);
+    EXPECT_EQ(store.GetInt("Level"), 1) << "the same tick: no second read of every variable";
+    store.OnEvent(kTick, true, kFirstCar);
+    EXPECT_EQ(store.GetInt("Level"), 2) << "the first car again: a new tick";
+    store.SetInt("Level", 3);
+    store.OnEvent(kTick, true, kSecondCar);
+    EXPECT_EQ(store.GetInt("Level"), 3) << "a write is read back at the next report";
+    run("sim_kismet Level int 4");
+    store.OnEvent(kTick, true, 0);
+    EXPECT_EQ(store.GetInt("Level"), 4) << "an unknown car always refreshes";
+}
+
 // Any match or tutorial that ends takes its variables with it, so the editor shows no stale
 // rows at the main menu.
 TEST_F(KismetStoreTest, TheEndOfATutorialEmptiesTheStoreToo) {
