@@ -32,6 +32,7 @@ def cpu_model():
 def main(folder):
     context, kismet = load(os.path.join(folder, "kismet.json"))
     _, tick = load(os.path.join(folder, "tick.json"))
+    _, plugin = load(os.path.join(folder, "plugin.json"))
     with open(os.path.join(folder, "livesplit.txt")) as f:
         livesplit = f.read()
 
@@ -41,30 +42,46 @@ def main(folder):
     print(f"Machine: {cpu_model()}, {context['num_cpus']} cores at {context['mhz_per_cpu']} MHz, "
           f"{memory:.0f} GiB memory, {platform.system()} {platform.release()}.\n")
 
-    print("## One game tick through the whole plugin\n")
-    print("Both SetVehicleInput reports of every car reach every component; one auto splitter is")
-    print("enabled and the main sequence holds 100 kismet variables. The baseline is the host's")
-    print("own cost of reading those variables once per car in the same run.\n")
-    print("| cars | tick | host reading the variables | ratio |")
-    print("|---|---|---|---|")
+    print("## What the plugin adds to a game tick\n")
+    print("Measured through the real library in the stand-in host, as the host loads it: a match")
+    print("of Orvel's Giant Rings with its auto splitter on and LiveSplit connected, the main")
+    print("sequence holding that many kismet variables. *Without* is the same tick after the")
+    print("plugin is unloaded, *added* the difference. The floor is the host's own cost of")
+    print("reading every variable once (name, kind and value), which any reader of them pays;")
+    print("the goal is an added cost of at most twice the floor. Allocations count every")
+    print("`operator new` of the process in a tick; *beyond the floor* subtracts the tick")
+    print("without the plugin and the host's allocations for one read of the variables.")
+    print("Medians of three runs.\n")
+    print("| cars | variables | with | without | added | floor | added / floor | share of a 120 Hz tick | allocations beyond the floor |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for cars in (1, 8):
-        whole = micros(tick[f"BM_PluginTick/{cars}"])
-        host = micros(tick[f"BM_HostReadsVariablesPerTick/{cars}"])
-        print(f"| {cars} | {whole:.1f} µs | {host:.1f} µs | {whole / host:.2f} |")
+        for n in (100, 1000):
+            with_ = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:1_median"]
+            without = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:0_median"]
+            floor = plugin[f"BM_HostReadsAllVariables/variables:{n}_median"]
+            added = micros(with_) - micros(without)
+            extra = with_["allocations"] - without["allocations"] - floor["allocations"]
+            print(f"| {cars} | {n} | {micros(with_):.1f} µs | {micros(without):.1f} µs | "
+                  f"{added:.1f} µs | {micros(floor):.1f} µs | {added / micros(floor):.2f} | "
+                  f"{100 * added / (1e6 / 120):.2f} % | {extra:.0f} |")
 
     print("\n## Kismet store refresh and the Kismet Editor tab\n")
     print("A refresh re-reads every variable of the main sequence through the host's wrappers")
-    print("(the host's part) and rebuilds the store's list (the rest). The refresh runs once per")
-    print("car per tick, so an eight-car tick pays it eight times.\n")
-    print("| variables | refresh | host's part | store's own | ratio to host's part | eight-car tick | editor frame |")
-    print("|---|---|---|---|---|---|---|")
+    print("(the host's part) and refills the store's list in place (the rest). An eight-car tick")
+    print("is every car's input report reaching the store: it refreshes after the first only.")
+    print("A lookup is one splitter read of one variable. The editor frame is one overlay frame")
+    print("with the Kismet Editor tab showing every variable (goal: under 0.5 ms at 1,000).\n")
+    print("| variables | refresh | host's part | store's own | ratio to host's part | eight-car tick | lookup | editor frame |")
+    print("|---|---|---|---|---|---|---|---|")
     for n in (10, 100, 1000):
         whole = micros(kismet[f"BM_KismetRefresh/{n}"])
         host = micros(kismet[f"BM_KismetRefreshHostPart/{n}"])
         eight = micros(kismet[f"BM_KismetRefreshEightCarTick/{n}"])
         frame = micros(kismet[f"BM_KismetEditorFrame/{n}"])
+        lookup = kismet[f"BM_KismetLookup/{n}"]
         print(f"| {n} | {whole:.2f} µs | {host:.2f} µs | {whole - host:.2f} µs | "
-              f"{whole / host:.2f} | {eight:.1f} µs | {frame:.1f} µs |")
+              f"{whole / host:.2f} | {eight:.1f} µs | {lookup['real_time']:.0f} {lookup['time_unit']} | "
+              f"{frame:.1f} µs |")
 
     print("\n## LiveSplit commands\n")
     print("Send() is what a command costs the game thread (it starts one worker thread). The")

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchHost.h"
+#include "GameEventNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -34,15 +35,28 @@ void BM_KismetRefreshHostPart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One physics tick of an eight-car match: the store refreshes once per car.
+// The store's part of one tick of an eight-car match: every car's input report.
 void BM_KismetRefreshEightCarTick(benchmark::State& state) {
     bench_support::BenchHost bench(false);
     bench.mapWithVariables(static_cast<int>(state.range(0)));
     KismetVariableManager store(std::make_shared<GameWrapper>(99));
     for (auto _ : state) {
-        for (int car = 0; car < 8; ++car) {
-            store.Refresh();
+        for (std::uintptr_t car = 1; car <= 8; ++car) {
+            store.OnEvent(splitwright::events::kSetVehicleInput, true, car);
         }
+    }
+}
+
+// What a splitter's read of one variable costs among n.
+void BM_KismetLookup(benchmark::State& state) {
+    bench_support::BenchHost bench(false);
+    const int n = static_cast<int>(state.range(0));
+    bench.mapWithVariables(n);
+    KismetVariableManager store(std::make_shared<GameWrapper>(99));
+    store.Refresh();
+    const std::string name = "Var" + std::to_string(n / 3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.GetInt(name));
     }
 }
 
@@ -61,6 +75,7 @@ void BM_KismetEditorFrame(benchmark::State& state) {
 BENCHMARK(BM_KismetRefresh)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_KismetRefreshHostPart)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_KismetRefreshEightCarTick)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_KismetLookup)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_KismetEditorFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
