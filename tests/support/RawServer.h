@@ -19,6 +19,11 @@ class RawServer {
         const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
         acceptor_.open(endpoint.protocol());
         acceptor_.set_option(asio::socket_base::reuse_address(true));
+        if (!read) {
+            // A fixed, small window for the connections it accepts: the system would otherwise
+            // grow it to tens of megabytes and take in a write meant to stay pending.
+            acceptor_.set_option(asio::socket_base::receive_buffer_size(64 * 1024));
+        }
         acceptor_.bind(endpoint);
         acceptor_.listen();
         accept();
