@@ -60,19 +60,28 @@ void KismetEditorComponent::Render() {
         ImGui::NextColumn();
     }
     ImGui::Separator();
-    for (auto& variable : variables) {
-        ImGui::AlignTextToFramePadding();
-        ImGui::Text("%s", variable.name.c_str());
-        ImGui::NextColumn();
-        if (ValueEditor(variable)) {
-            plugin->gameWrapper->Execute(
-                [store = store, edited = variable](GameWrapper*) { store->Write(edited); });
+    // Only the rows in view are drawn: a map with a thousand variables shows a screenful.
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(variables.size()));
+    while (clipper.Step()) {
+        for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row) {
+            RenderRow(variables[row]);
         }
-        ImGui::NextColumn();
-        ImGui::AlignTextToFramePadding();
-        ImGui::Text("%s", KismetVariableManager::TypeName(variable).c_str());
-        ImGui::NextColumn();
     }
     ImGui::Columns(1, nullptr, true);
     ImGui::Separator();
+}
+
+void KismetEditorComponent::RenderRow(KismetVariable& variable) {
+    ImGui::AlignTextToFramePadding();
+    ImGui::Text("%s", variable.name.c_str());
+    ImGui::NextColumn();
+    if (ValueEditor(variable)) {
+        plugin->gameWrapper->Execute(
+            [store = store, edited = variable](GameWrapper*) { store->Write(edited); });
+    }
+    ImGui::NextColumn();
+    ImGui::AlignTextToFramePadding();
+    ImGui::Text("%s", KismetVariableManager::TypeName(variable).c_str());
+    ImGui::NextColumn();
 }

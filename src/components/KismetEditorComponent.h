@@ -1,6 +1,7 @@
 //! The "Kismet Editor" tab: the map's kismet variables in a table, and speedrun_kismet_list.
 #pragma once
 
+#include "components/KismetVariable.h"
 #include "components/PluginComponentBase.h"
 
 class KismetVariableManager;
@@ -12,10 +13,11 @@ class KismetEditorComponent : public PluginComponentBase {
 
     // Passes every event to the store: the only path by which it is refreshed.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
-    // Name, value editor and type of every variable; bool, int and float are editable, and
-    // each committed edit is written on the game thread.
+    // Name, value editor and type of every variable (the rows in view); bool, int and float
+    // are editable, and each committed edit is written on the game thread.
     void Render() override;
 
   private:
+    void RenderRow(KismetVariable& variable);
     KismetVariableManager* store;
 };
