@@ -12,10 +12,7 @@ namespace livesplit {
 class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
   public:
     Session(LiveSplitServer& server, asio::ip::tcp::socket socket)
-        : server_(server), socket_(std::move(socket)) {
-        ++server_.sessionCount_;
-    }
-    ~Session() { --server_.sessionCount_; }
+        : server_(server), socket_(std::move(socket)) {}
 
     bool unread() {
         std::error_code error;
@@ -147,7 +144,9 @@ bool LiveSplitServer::unread() {
 }
 
 void LiveSplitServer::settle(std::chrono::milliseconds limit) {
-    if (sessionCount_ == 0 || !thread_.joinable()) {
+    // Even without a session: a client's connection may be waiting to be accepted, and the
+    // passes below give the server's thread the turn that accepts it.
+    if (!thread_.joinable()) {
         return;
     }
     auto settled = std::make_shared<std::promise<void>>();

@@ -78,7 +78,6 @@ class LiveSplitServer {
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     // Clients connected now; touched only on the server's thread.
     std::vector<std::weak_ptr<Session>> sessions_;
-    std::atomic<std::size_t> sessionCount_{0};
 
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;
