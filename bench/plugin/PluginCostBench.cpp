@@ -3,15 +3,13 @@
 //! kismet variable (the floor), at 1 and 8 cars and 100 and 1,000 variables, in one run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "AllocationCount.h"
 #include "host/GameWrapper.h"
 #include "host/SequenceWrapper.h"
 #include "kordanehost/Console.h"
@@ -19,9 +17,6 @@
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
-
-// Every allocation of the process (the host, the plugin library, the runtime) is counted.
-std::atomic<long long> allocations{0};
 
 class PluginCost {
   public:
@@ -93,9 +88,9 @@ void BM_Tick(benchmark::State& state) {
                     state.range(2) != 0);
     long long allocated = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench_support::AllocationCount();
         cost.tick();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench_support::AllocationCount() - before;
     }
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
@@ -108,13 +103,13 @@ void BM_HostReadsAllVariables(benchmark::State& state) {
     GameWrapper game(99);
     long long allocated = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = bench_support::AllocationCount();
         for (const auto& [name, variable] : game.GetMainSequence().GetAllSequenceVariables(false)) {
             benchmark::DoNotOptimize(name.data());
             benchmark::DoNotOptimize(variable.IsBool() ? variable.GetBool() : false);
             benchmark::DoNotOptimize(variable.IsInt() ? variable.GetInt() : 0);
         }
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench_support::AllocationCount() - before;
     }
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
@@ -131,21 +126,5 @@ BENCHMARK(BM_HostReadsAllVariables)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 BENCHMARK_MAIN();
