@@ -48,32 +48,7 @@ void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost, s
 
 KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper& wrapper) {
     KismetVariable variable;
-    variable.name = wrapper.GetVarName();
-    if (wrapper.IsNull()) {
-        return variable;
-    }
-    if (wrapper.IsBool()) {
-        variable.type = KismetVariableType::Bool;
-        variable.boolValue = wrapper.GetBool();
-    } else if (wrapper.IsInt()) {
-        variable.type = KismetVariableType::Int;
-        variable.intValue = wrapper.GetInt();
-    } else if (wrapper.IsFloat()) {
-        variable.type = KismetVariableType::Float;
-        variable.floatValue = wrapper.GetFloat();
-    } else if (wrapper.IsVector()) {
-        variable.type = KismetVariableType::Vector;
-        variable.vectorValue = wrapper.GetVector();
-    } else if (wrapper.IsString()) {
-        variable.type = KismetVariableType::String;
-        variable.stringValue = wrapper.GetString();
-    } else if (wrapper.IsObjectList()) {
-        variable.type = KismetVariableType::ObjectList;
-        variable.stringValue = "Its an object list";
-    } else if (wrapper.IsActor()) {
-        variable.type = KismetVariableType::Actor;
-        variable.stringValue = "Its an actor";
-    }
+    ReadInto(variable, wrapper.GetVarName(), wrapper);
     return variable;
 }
 
