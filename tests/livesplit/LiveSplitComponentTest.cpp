@@ -119,6 +119,23 @@ TEST_F(LiveSplitComponentTest, TabShowsTheStatusMessageOfEveryTransition) {
         << "the check fails when the text is not drawn";
 }
 
+TEST_F(LiveSplitComponentTest, TabFieldsSetWhereTheNextConnectGoes) {
+    run("ui_open");
+    run("ui_tab LiveSplit Controls");
+    run("ui_input LiveSplit Controls/Port 70000");
+    run("expect log is not a valid");
+    run("expect cvar speedrun_livesplit_port " + std::to_string(server->port()));
+    run("expect ui_text { " + std::to_string(server->port()) + " } Port");
+    run("ui_input LiveSplit Controls/Host 127.0.0.1");
+    run("expect cvar speedrun_livesplit_host 127.0.0.1");
+    run("ui_check LiveSplit Controls/Reconnect Automatically off");
+    run("expect cvar speedrun_livesplit_keep_connected 0");
+    run("ui_click LiveSplit Controls/Connect");
+    run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
+    run("ui_check LiveSplit Controls/Reconnect Automatically on");
+    run("expect cvar speedrun_livesplit_keep_connected 1");
+}
+
 class OutsideServerTest : public testing_support::PluginInHost {};
 
 TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
