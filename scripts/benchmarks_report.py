@@ -48,22 +48,27 @@ def main(folder):
     print("sequence holding that many kismet variables. *Without* is the same tick after the")
     print("plugin is unloaded, *added* the difference. The floor is the host's own cost of")
     print("reading every variable once (name, kind and value), which any reader of them pays;")
-    print("the goal is an added cost of at most twice the floor. Allocations count every")
-    print("`operator new` of the process in a tick; *beyond the floor* subtracts the tick")
-    print("without the plugin and the host's allocations for one read of the variables.")
-    print("Medians of three runs.\n")
-    print("| cars | variables | with | without | added | floor | added / floor | share of a 120 Hz tick | allocations beyond the floor |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("the goal is an added cost of at most twice the floor, and under 1 % of a 120 Hz tick")
+    print("(83 µs) at 8 cars and 100 variables. *Hook calls* is what the host itself spends")
+    print("calling the same hooks of a plugin that does nothing in them (part of *added*).")
+    print("Allocations count every `operator new` of the process in a tick; the plugin's own")
+    print("are those of the tick with the plugin, less those of the tick with the empty hooks")
+    print("and those of the host's read of the variables (goal: none). Medians of three runs.\n")
+    print("| cars | variables | with | without | added | floor | added / floor | share of a 120 Hz tick | hook calls | allocations: with, empty hooks, floor | plugin's own allocations |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for cars in (1, 8):
         for n in (100, 1000):
             with_ = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:1_median"]
             without = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:0_median"]
+            hooks = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:2_median"]
             floor = plugin[f"BM_HostReadsAllVariables/variables:{n}_median"]
             added = micros(with_) - micros(without)
-            extra = with_["allocations"] - without["allocations"] - floor["allocations"]
+            own = with_["allocations"] - hooks["allocations"] - floor["allocations"]
             print(f"| {cars} | {n} | {micros(with_):.1f} µs | {micros(without):.1f} µs | "
                   f"{added:.1f} µs | {micros(floor):.1f} µs | {added / micros(floor):.2f} | "
-                  f"{100 * added / (1e6 / 120):.2f} % | {extra:.0f} |")
+                  f"{100 * added / (1e6 / 120):.2f} % | {micros(hooks) - micros(without):.1f} µs | "
+                  f"{with_['allocations']:.0f}, {hooks['allocations']:.0f}, {floor['allocations']:.0f} | "
+                  f"{own:.0f} |")
 
     print("\n## Kismet store refresh and the Kismet Editor tab\n")
     print("A refresh re-reads every variable of the main sequence through the host's wrappers")

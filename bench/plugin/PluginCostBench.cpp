@@ -3,6 +3,7 @@
 //! kismet variable (the floor), at 1 and 8 cars and 100 and 1,000 variables, in one run.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "host/CanvasWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/SequenceWrapper.h"
 #include "kordanehost/Console.h"
@@ -18,9 +20,25 @@
 
 namespace {
 
+// The game functions the plugin hooks: one before and after the call, nine after it.
+constexpr const char* kCarInput = "Function TAGame.Car_TA.SetVehicleInput";
+constexpr const char* kPostHooks[] = {
+    kCarInput,
+    "Function TAGame.GameEvent_Soccar_TA.InitGame",
+    "Function TAGame.GameEvent_Soccar_TA.Destroyed",
+    "Function TAGame.GameEvent_TA.PlayerResetTraining",
+    "Function TAGame.GameInfo_Tutorial_TA.PostBeginPlay",
+    "Function GameEvent_Tutorial_Basic_TA.Active.HandleHitGoal",
+    "Function TAGame.GameEvent_Tutorial_TA.Destroyed",
+    "Function TAGame.GFxShell_TA.ShowModalObject",
+    "Function TAGame.Ball_TA.Explode",
+};
+
+enum class Plugin { Unloaded, EmptyHooks, Loaded };
+
 class PluginCost {
   public:
-    PluginCost(int cars, int variables, bool loaded) {
+    PluginCost(int cars, int variables, Plugin plugin) {
         emu::HostOptions options;
         options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
         options.out = &sink_;
@@ -54,9 +72,18 @@ class PluginCost {
         run("ui_pick_map giant \"Orvel's Giant Rings\"");
         run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
         run("ui_close");
-        if (!loaded) {
+        if (plugin != Plugin::Loaded) {
             run("speedrun_livesplit_disconnect");
             run("plugin unload splitwright");
+        }
+        if (plugin == Plugin::EmptyHooks) {
+            // What the host spends calling a plugin's hooks, with nothing in them.
+            constexpr int kOwner = 77;
+            host_->hooks().addPre(kOwner, kCarInput, [](std::uintptr_t, void*, std::string) {});
+            for (const char* name : kPostHooks) {
+                host_->hooks().addPost(kOwner, name, [](std::string) {});
+            }
+            host_->hooks().addDrawable(kOwner, [](CanvasWrapper) {});
         }
         // Past the first ticks, which fill the plugin's buffers.
         for (int i = 0; i < 240; ++i) {
@@ -82,10 +109,12 @@ class PluginCost {
     std::unique_ptr<emu::Host> host_;
 };
 
-// Arguments: cars, variables, plugin loaded (1) or unloaded (0).
+// Arguments: cars, variables, plugin unloaded (0), loaded (1), or unloaded with empty hooks
+// of another plugin for the same events in its place (2).
 void BM_Tick(benchmark::State& state) {
+    constexpr Plugin kModes[] = {Plugin::Unloaded, Plugin::Loaded, Plugin::EmptyHooks};
     PluginCost cost(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                    state.range(2) != 0);
+                    kModes[state.range(2)]);
     long long allocated = 0;
     for (auto _ : state) {
         const long long before = bench_support::AllocationCount();
@@ -99,7 +128,7 @@ void BM_Tick(benchmark::State& state) {
 // The floor: the host's read of every variable of the main sequence, once, as any reader of
 // them must do it (each variable's name, kind and value).
 void BM_HostReadsAllVariables(benchmark::State& state) {
-    PluginCost cost(1, static_cast<int>(state.range(0)), false);
+    PluginCost cost(1, static_cast<int>(state.range(0)), Plugin::Unloaded);
     GameWrapper game(99);
     long long allocated = 0;
     for (auto _ : state) {
@@ -116,7 +145,7 @@ void BM_HostReadsAllVariables(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Tick)
-    ->ArgsProduct({{1, 8}, {100, 1000}, {0, 1}})
+    ->ArgsProduct({{1, 8}, {100, 1000}, {0, 1, 2}})
     ->ArgNames({"cars", "variables", "plugin"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostReadsAllVariables)
