@@ -77,13 +77,17 @@ class PluginCost {
             run("plugin unload splitwright");
         }
         if (plugin == Plugin::EmptyHooks) {
-            // What the host spends calling a plugin's hooks, with nothing in them.
+            // What the host spends calling a plugin's hooks, with nothing in them, and keeping
+            // its timeouts.
             constexpr int kOwner = 77;
             host_->hooks().addPre(kOwner, kCarInput, [](std::uintptr_t, void*, std::string) {});
             for (const char* name : kPostHooks) {
                 host_->hooks().addPost(kOwner, name, [](std::string) {});
             }
             host_->hooks().addDrawable(kOwner, [](CanvasWrapper) {});
+            // The plugin always has a timeout pending (its reconnect and netcode checks); the
+            // host's scheduler sorts its pending ones every tick.
+            host_->scheduler().addTimeout(kOwner, 1e9, [] {});
         }
         // Past the first ticks, which fill the plugin's buffers.
         for (int i = 0; i < 240; ++i) {
