@@ -24,9 +24,15 @@ class StampingServer {
     }
     ~StampingServer() {
         stop_ = true;
+        // Closing the acceptor does not wake a thread blocked in accept: a connection that
+        // ends at once does, and the loop then sees stop_.
         std::error_code ignored;
-        acceptor_.close(ignored);
+        {
+            asio::ip::tcp::socket waker(context_);
+            waker.connect(acceptor_.local_endpoint(), ignored);
+        }
         thread_.join();
+        acceptor_.close(ignored);
     }
     std::string port() const { return std::to_string(acceptor_.local_endpoint().port()); }
 
