@@ -55,7 +55,7 @@ KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper&
 void KismetVariableManager::RefreshOncePerTick(std::uintptr_t car) {
     const bool reportedAgain =
         std::find(carsSinceRefresh.begin(), carsSinceRefresh.end(), car) != carsSinceRefresh.end();
-    if (car == 0 || reportedAgain || carsSinceRefresh.empty() || wroteSinceRefresh) {
+    if (car == 0 || reportedAgain || carsSinceRefresh.empty()) {
         Refresh();
     }
     carsSinceRefresh.push_back(car);
@@ -101,7 +101,6 @@ void KismetVariableManager::ReadInto(KismetVariable& variable, const std::string
 
 void KismetVariableManager::Refresh() {
     carsSinceRefresh.clear();
-    wroteSinceRefresh = false;
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
         spare.clear();
@@ -195,7 +194,8 @@ void KismetVariableManager::SetString(const std::string& name, const std::string
 }
 
 void KismetVariableManager::Write(const KismetVariable& variable) {
-    wroteSinceRefresh = true;
+    // The next report reads the variables again, as the first of a tick does.
+    carsSinceRefresh.clear();
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
         return;

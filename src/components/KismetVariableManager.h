@@ -80,8 +80,7 @@ class KismetVariableManager {
 
     // Game thread only. The list before the last refresh, refilled in place by the next one.
     std::vector<KismetVariable> spare;
-    // The cars that reported since the last refresh.
+    // The cars that reported since the last refresh; emptied by a write too, so that the
+    // next report refreshes.
     std::vector<std::uintptr_t> carsSinceRefresh;
-    // A write since the last refresh: the next report refreshes again.
-    bool wroteSinceRefresh = false;
 };
