@@ -10,13 +10,13 @@
 #include "InputFields.h"
 #include "KismetText.h"
 #include "NumberParse.h"
+#include "WaitFor.h"
 
 namespace emu {
 namespace {
 
 constexpr float kGameTolerance = 0.01f;
 constexpr float kCvarTolerance = 0.0001f;
-constexpr auto kWaitForOtherThreads = std::chrono::seconds(2);
 
 bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;

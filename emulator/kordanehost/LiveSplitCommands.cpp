@@ -1,20 +1,16 @@
 #include "LiveSplitCommands.h"
 
-#include <chrono>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "CommandArgs.h"
 #include "Console.h"
 #include "Host.h"
+#include "WaitFor.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace emu {
 namespace {
-
-constexpr auto kWaitForOtherThreads = std::chrono::seconds(2);
-constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 std::vector<std::string> splitCommas(const std::string& text) {
     std::vector<std::string> items;
@@ -35,19 +31,6 @@ std::string joinCommas(const std::vector<std::string>& items) {
         text += (text.empty() ? "" : ",") + item;
     }
     return text.empty() ? "-" : text;
-}
-
-// Polls until done() holds or the wait is over; the game does not advance meanwhile.
-template <typename Done>
-bool waitFor(Done done) {
-    const auto until = std::chrono::steady_clock::now() + kWaitForOtherThreads;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPollInterval);
-    }
-    return true;
 }
 
 }  // namespace

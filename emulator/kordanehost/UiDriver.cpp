@@ -4,13 +4,12 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <sstream>
-#include <thread>
 
 #include "Host.h"
 #include "Overlay.h"
 #include "SoftwareRenderer.h"
+#include "WaitFor.h"
 
 namespace emu {
 namespace {
@@ -504,14 +503,12 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
 
 CommandResult UiDriver::expectText(const std::string& text) {
     std::string drawn;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    do {
-        drawn = host_.drawFrameReadingText();
-        if (drawn.find(text) != std::string::npos) {
-            return CommandResult::success();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (std::chrono::steady_clock::now() < until);
+    if (waitFor([&] {
+            drawn = host_.drawFrameReadingText();
+            return drawn.find(text) != std::string::npos;
+        })) {
+        return CommandResult::success();
+    }
     return CommandResult::failure("expect ui_text: the window does not show \"" + text +
                                   "\"; it shows:\n" + drawn);
 }
