@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseKordanePlugin.h"
+#include "components/GameClock.h"
 #include "components/PluginComponent.h"
 #include "host/PriWrapper.h"
 
@@ -38,6 +39,8 @@ class Splitwright : public BaseKordanePlugin {
     // Game thread. The car whose input the game is reporting: set before the report before
     // the input is used and kept through the report after it (which names no car).
     std::uintptr_t ReportingCar() const { return reportingCar; }
+    // The match's time, counted in the ticks of the cars' input reports. Any thread.
+    const GameClock& Clock() const { return clock; }
 
     // Tab title and component, in tab order. Read by the overlay, changed only by onLoad and
     // onUnload, which the host never runs while a frame is drawn.
@@ -48,4 +51,5 @@ class Splitwright : public BaseKordanePlugin {
     void FanOut(const std::string& eventName, bool isPost, void* params);
 
     std::uintptr_t reportingCar = 0;
+    GameClock clock;
 };

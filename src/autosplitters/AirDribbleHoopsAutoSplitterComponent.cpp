@@ -52,3 +52,17 @@ std::string AirDribbleHoopsAutoSplitterComponent::GetSplitDescription() {
 std::string AirDribbleHoopsAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset after leaving the match.";
 }
+
+int32_t AirDribbleHoopsAutoSplitterComponent::GetSplitCount() const {
+    return kLastLevel;
+}
+
+std::string AirDribbleHoopsAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "Speedrun Mode is chosen (Timer turns true)";
+    }
+    if (segment == kLastLevel) {
+        return "Level returns from 21 to 1 (the last level is done)";
+    }
+    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+}

@@ -26,6 +26,11 @@ void AutoSplitterComponent::OnMapReset() {
 
 void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool switchOn,
                                    void (LiveSplitManager::*send)()) {
+    if (isEnabled) {
+        std::lock_guard lock(decisionMutex);
+        lastDecision = std::string(what) + " at segment " + std::to_string(atSegment) + " (" +
+                       plugin->Clock().Text() + ")" + (switchOn ? "" : ", its switch is off");
+    }
     if (!isEnabled || !switchOn) {
         return;
     }
@@ -37,13 +42,18 @@ void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool swi
                              std::to_string(atSegment) +
                              " was not sent: LiveSplit is not connected.";
     plugin->cvarManager->log("Auto Splitter: " + line);
-    std::lock_guard lock(missedMutex);
+    std::lock_guard lock(decisionMutex);
     missedDecision = line;
 }
 
 std::string AutoSplitterComponent::GetMissedDecision() const {
-    std::lock_guard lock(missedMutex);
+    std::lock_guard lock(decisionMutex);
     return missedDecision;
+}
+
+std::string AutoSplitterComponent::GetLastDecision() const {
+    std::lock_guard lock(decisionMutex);
+    return lastDecision;
 }
 
 void AutoSplitterComponent::OnEnable() {}
@@ -61,7 +71,7 @@ std::string AutoSplitterComponent::GetResetDescription() {
 void AutoSplitterComponent::Start(bool relay) {
     segment = 1;
     {
-        std::lock_guard lock(missedMutex);
+        std::lock_guard lock(decisionMutex);
         missedDecision.clear();
     }
     Decide("start", segment, isAutoStartEnabled, &LiveSplitManager::StartTimer);
@@ -117,6 +127,8 @@ void AutoSplitterComponent::Render() {
         ImGui::Spacing();
         RenderSwitch("Auto Reset", isAutoResetEnabled, GetResetDescription());
         VerticalGap();
+        RenderLiveView();
+        VerticalGap();
     } else if (connected) {
         if (ImGui::Button("Enable Auto Splitter For This Map")) {
             plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
@@ -135,4 +147,20 @@ void AutoSplitterComponent::Render() {
         }
         EndDisabled(connecting);
     }
+}
+
+void AutoSplitterComponent::RenderLiveView() {
+    const int32_t now = segment;
+    const int32_t total = GetSplitCount();
+    if (now == 0) {
+        ImGui::Text("Waiting for the start (%d splits).", total);
+        ImGui::TextWrapped("Starts when: %s", DescribeSegmentEnd(0).c_str());
+    } else if (now > total) {
+        ImGui::Text("Run complete: %d of %d splits.", total, total);
+    } else {
+        ImGui::Text("Segment %d of %d", now, total);
+        ImGui::TextWrapped("Ends when: %s", DescribeSegmentEnd(now).c_str());
+    }
+    const std::string last = GetLastDecision();
+    ImGui::TextWrapped("Last decision: %s", last.empty() ? "none yet" : last.c_str());
 }

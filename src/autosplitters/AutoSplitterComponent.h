@@ -35,6 +35,10 @@ class AutoSplitterComponent : public PluginComponentBase {
     virtual std::string GetStartDescription();
     virtual std::string GetSplitDescription();
     virtual std::string GetResetDescription();
+    // For the live view: the number of splits of a whole run, and what ends the given segment
+    // (segment 0: what starts the run), in one line. Any thread: both read only constant data.
+    virtual int32_t GetSplitCount() const = 0;
+    virtual std::string DescribeSegmentEnd(int32_t segment) const = 0;
 
     // Each moves the counter whether or not LiveSplit hears of it; relay sends the word to
     // the other players whatever the switches and the connection.
@@ -49,7 +53,8 @@ class AutoSplitterComponent : public PluginComponentBase {
     std::atomic<bool> isAutoSplitEnabled{true};
     std::atomic<bool> isAutoResetEnabled{true};
     // 0: no run; n: segment n running; one more than the map's splits once it is complete.
-    int32_t segment = 0;
+    // Changed on the game thread, shown by the overlay.
+    std::atomic<int32_t> segment{0};
     // The map's title, for the lines about decisions LiveSplit did not hear. Set once by the
     // map's tools before the splitter is used.
     std::string mapTitle;
@@ -57,6 +62,9 @@ class AutoSplitterComponent : public PluginComponentBase {
     // What the splitter decided while LiveSplit was not connected, since the run started;
     // empty when nothing was lost. Any thread.
     std::string GetMissedDecision() const;
+    // The last start, split or reset with the game time it was made at, e.g. "split at segment
+    // 3 (12.342 s, tick 1481)"; empty before the first. Any thread.
+    std::string GetLastDecision() const;
 
   private:
     // Sends the decision when enabled and its switch is on; while LiveSplit is not connected,
@@ -65,9 +73,12 @@ class AutoSplitterComponent : public PluginComponentBase {
     void Decide(const char* what, int32_t atSegment, bool switchOn,
                 void (LiveSplitManager::*send)());
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
+    // Segment out of the total, what ends it, and the last decision.
+    void RenderLiveView();
 
-    mutable std::mutex missedMutex;
+    mutable std::mutex decisionMutex;
     std::string missedDecision;
+    std::string lastDecision;
 
     Lifetime lifetime;
 };

@@ -54,3 +54,17 @@ std::string Dribble2OverhaulAutoSplitterComponent::GetSplitDescription() {
 std::string Dribble2OverhaulAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset after leaving the match.";
 }
+
+int32_t Dribble2OverhaulAutoSplitterComponent::GetSplitCount() const {
+    return kFinalGoal;
+}
+
+std::string Dribble2OverhaulAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the timer box is hit (Timing turns true)";
+    }
+    if (segment == kFinalGoal) {
+        return "the ball explodes in the final goal";
+    }
+    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+}

@@ -56,3 +56,17 @@ std::string DrusksAirRaceBeachAutoSplitterComponent::GetSplitDescription() {
 std::string DrusksAirRaceBeachAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset when press the \"reset shot\" binding or leave the match.";
 }
+
+int32_t DrusksAirRaceBeachAutoSplitterComponent::GetSplitCount() const {
+    return kLastCheckpointSegment;
+}
+
+std::string DrusksAirRaceBeachAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "Player1Count changes from 0 to 1 (the first ring)";
+    }
+    if (segment == 1) {
+        return "Player1Count changes from 5 to 6 (the 6th ring)";
+    }
+    return "Player1CPCount steps up to " + std::to_string(segment - 1);
+}

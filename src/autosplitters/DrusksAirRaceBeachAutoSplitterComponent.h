@@ -13,6 +13,8 @@ class DrusksAirRaceBeachAutoSplitterComponent : public AutoSplitterComponent {
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
     std::string GetStartDescription() override;
     std::string GetSplitDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // The kismet int "Player1Count": rings passed.

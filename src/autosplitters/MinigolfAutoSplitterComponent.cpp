@@ -46,3 +46,14 @@ std::string MinigolfAutoSplitterComponent::GetSplitDescription() {
 std::string MinigolfAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset after leaving the match.";
 }
+
+int32_t MinigolfAutoSplitterComponent::GetSplitCount() const {
+    return kHoles;
+}
+
+std::string MinigolfAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the car first moves after the map loads";
+    }
+    return "the ball explodes in hole " + std::to_string(segment);
+}

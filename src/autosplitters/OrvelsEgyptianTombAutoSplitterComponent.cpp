@@ -135,3 +135,20 @@ std::string OrvelsEgyptianTombAutoSplitterComponent::GetSplitDescription() {
 std::string OrvelsEgyptianTombAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset after leaving the map.";
 }
+
+int32_t OrvelsEgyptianTombAutoSplitterComponent::GetSplitCount() const {
+    return kTrueEndingSegment;
+}
+
+std::string OrvelsEgyptianTombAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "a car crosses the barrier at the start";
+    }
+    if (segment <= kLastAnkhSegment) {
+        return "ankh rises to " + std::to_string(kAnkhsPerSplit * segment) + " or more";
+    }
+    if (segment == kSecretRoomSegment) {
+        return "a car enters the secret room";
+    }
+    return "every player's car rises above the true ending";
+}

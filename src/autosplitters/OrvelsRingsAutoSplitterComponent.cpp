@@ -48,3 +48,17 @@ std::string OrvelsRingsAutoSplitterComponent::GetStartDescription() {
 std::string OrvelsRingsAutoSplitterComponent::GetSplitDescription() {
     return "The timer will split after completing each level (20 splits in total).";
 }
+
+int32_t OrvelsRingsAutoSplitterComponent::GetSplitCount() const {
+    return kLastLevel;
+}
+
+std::string OrvelsRingsAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the map's timer starts (Timing turns true)";
+    }
+    if (segment == kLastLevel) {
+        return "Level returns from 20 to 1 (the last level is done)";
+    }
+    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+}

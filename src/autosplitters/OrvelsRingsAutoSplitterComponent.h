@@ -13,6 +13,8 @@ class OrvelsRingsAutoSplitterComponent : public AutoSplitterComponent {
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
     std::string GetStartDescription() override;
     std::string GetSplitDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
 
     // The kismet bool "Timing": the map's timer is running.
     WatchedValue<bool> timing;

@@ -61,3 +61,17 @@ std::string SpeedJumpRings1AutoSplitterComponent::GetResetDescription() {
     return "The timer will reset when the player presses the 'Reset Shot' binding or leaves the "
            "match.";
 }
+
+int32_t SpeedJumpRings1AutoSplitterComponent::GetSplitCount() const {
+    return kPopupSegment;
+}
+
+std::string SpeedJumpRings1AutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "Rings becomes 1 (the first ring)";
+    }
+    if (segment == kPopupSegment) {
+        return "the final pop-up shows";
+    }
+    return "Rings steps up to " + std::to_string(kRingsPerSplit * segment);
+}

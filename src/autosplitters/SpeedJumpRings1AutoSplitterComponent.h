@@ -12,6 +12,8 @@ class SpeedJumpRings1AutoSplitterComponent : public AutoSplitterComponent {
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
     std::string GetStartDescription() override;
     std::string GetSplitDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // The kismet int "Rings": rings passed, 162 in a complete run.

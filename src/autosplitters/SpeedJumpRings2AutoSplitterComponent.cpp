@@ -88,3 +88,20 @@ std::string SpeedJumpRings2AutoSplitterComponent::GetResetDescription() {
     return "The timer will reset when the player presses the 'Reset Shot' binding or leaves the "
            "match.";
 }
+
+int32_t SpeedJumpRings2AutoSplitterComponent::GetSplitCount() const {
+    return kPopupSegment;
+}
+
+std::string SpeedJumpRings2AutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the map's timer shows \"00:00\"";
+    }
+    if (segment == kPopupSegment) {
+        return "the final pop-up shows";
+    }
+    const Vector& at = kSectionEnds[segment - 1].center;
+    return "the car enters the end of section " + std::to_string(segment) + " at (" +
+           std::to_string(static_cast<int>(at.X)) + ", " + std::to_string(static_cast<int>(at.Y)) +
+           ", " + std::to_string(static_cast<int>(at.Z)) + ")";
+}

@@ -17,6 +17,8 @@ class SpeedJumpRings2AutoSplitterComponent : public AutoSplitterComponent {
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
     std::string GetStartDescription() override;
     std::string GetSplitDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // Entry n (from 1) is the end of section n; only the current segment's is tested.

@@ -55,3 +55,17 @@ std::string SpeedJumpRings3AutoSplitterComponent::GetSplitDescription() {
 std::string SpeedJumpRings3AutoSplitterComponent::GetResetDescription() {
     return "The timer will reset when you press the reset map button or exit to the main menu.";
 }
+
+int32_t SpeedJumpRings3AutoSplitterComponent::GetSplitCount() const {
+    return kFinalSegment;
+}
+
+std::string SpeedJumpRings3AutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the map's timer shows \"00:00\"";
+    }
+    if (segment == kFinalSegment) {
+        return "Level returns from 14 to 1 (the final ring)";
+    }
+    return "Level steps up by 1 (the next checkpoint)";
+}

@@ -63,3 +63,20 @@ std::string TutorialAdvancedAutoSplitterComponent::GetSplitDescription() {
 std::string TutorialAdvancedAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset whenever the player resets the tutorial or leaves the match.";
 }
+
+int32_t TutorialAdvancedAutoSplitterComponent::GetSplitCount() const {
+    return 5;
+}
+
+std::string TutorialAdvancedAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the welcome pop-up shows";
+    }
+    if (segment == 4) {
+        return "the 5th goal of section 4";
+    }
+    if (segment == 5) {
+        return "the pop-up after 3 goals of section 5";
+    }
+    return "a goal ends section " + std::to_string(segment);
+}

@@ -51,3 +51,17 @@ std::string TutorialBasicAutoSplitterComponent::GetSplitDescription() {
 std::string TutorialBasicAutoSplitterComponent::GetResetDescription() {
     return "The timer will reset whenever the player resets the tutorial or leaves the match.";
 }
+
+int32_t TutorialBasicAutoSplitterComponent::GetSplitCount() const {
+    return kFinalPopupSegment;
+}
+
+std::string TutorialBasicAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
+    if (segment == 0) {
+        return "the welcome pop-up shows";
+    }
+    if (segment == kFinalPopupSegment) {
+        return "the pop-up after the last section shows";
+    }
+    return "a goal ends section " + std::to_string(segment);
+}

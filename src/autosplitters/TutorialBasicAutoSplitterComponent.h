@@ -10,6 +10,8 @@ class TutorialBasicAutoSplitterComponent : public AutoSplitterComponent {
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
     std::string GetStartDescription() override;
     std::string GetSplitDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // Between the tutorial's begin-play and the destruction of its game event.

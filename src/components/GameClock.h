@@ -1,0 +1,30 @@
+//! The match's time as the plugin sees it: physics ticks counted from the cars' input reports.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game reports every car's input once per physics tick, 120 ticks to the second; a car
+// that reports again begins the next tick. The host offers no clock of the game's own, so
+// this one counts those ticks from the start of the match. Reports arrive on the game thread;
+// the time may be read from any thread.
+class GameClock {
+  public:
+    static constexpr double kTicksPerSecond = 120.0;
+
+    // car 0 (unknown) counts a tick of its own.
+    void OnCarReport(std::uintptr_t car);
+    // A match began: back to tick 0.
+    void Restart();
+
+    int64_t Tick() const { return tick; }
+    double Seconds() const { return static_cast<double>(tick) / kTicksPerSecond; }
+    // "12.342 s, tick 1481"
+    std::string Text() const;
+
+  private:
+    std::vector<std::uintptr_t> carsThisTick;
+    std::atomic<int64_t> tick{0};
+};
