@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "GameEventNames.h"
 #include "Splitwright.h"
 #include "components/KismetVariableManager.h"
 
@@ -41,10 +42,41 @@ KismetEditorComponent::KismetEditorComponent(Splitwright* plugin)
             console->log("All kismet variables have been listed.");
         },
         "", 0);
+    plugin->cvarManager->registerNotifier(
+        "speedrun_kismet_trace",
+        lifetime.guard([this](std::vector<std::string> words) { SwitchTrace(words); }),
+        "Logs every change of a kismet variable: speedrun_kismet_trace [on|off]", 0);
+}
+
+void KismetEditorComponent::SwitchTrace(const std::vector<std::string>& words) {
+    bool on = !trace.IsOn();
+    if (words.size() > 2 || (words.size() == 2 && words[1] != "on" && words[1] != "off")) {
+        plugin->cvarManager->log("Kismet trace: usage: speedrun_kismet_trace [on|off]");
+        return;
+    }
+    if (words.size() == 2) {
+        on = words[1] == "on";
+    }
+    if (on) {
+        trace.Start(store->GetVariables());
+        plugin->cvarManager->log("Kismet trace on (" + plugin->Clock().Text() +
+                                 "): every change of a kismet variable is logged.");
+    } else {
+        trace.Stop();
+        plugin->cvarManager->log("Kismet trace off.");
+    }
 }
 
 void KismetEditorComponent::OnEvent(const std::string& eventName, bool isPost, void*) {
     store->OnEvent(eventName, isPost, plugin->ReportingCar());
+    if (trace.IsOn() && isPost &&
+        (eventName == splitwright::events::kSetVehicleInput ||
+         eventName == splitwright::events::kSoccarDestroyed ||
+         eventName == splitwright::events::kTutorialDestroyed)) {
+        for (const auto& line : trace.Changes(store->GetVariables())) {
+            plugin->cvarManager->log("[" + plugin->Clock().Text() + "] " + line);
+        }
+    }
 }
 
 void KismetEditorComponent::Render() {

@@ -1,17 +1,20 @@
 //! The "Kismet Editor" tab: the map's kismet variables in a table, and speedrun_kismet_list.
 #pragma once
 
+#include "components/KismetTrace.h"
 #include "components/KismetVariable.h"
+#include "components/Lifetime.h"
 #include "components/PluginComponentBase.h"
 
 class KismetVariableManager;
 
 class KismetEditorComponent : public PluginComponentBase {
   public:
-    // Registers speedrun_kismet_list.
+    // Registers speedrun_kismet_list and speedrun_kismet_trace [on|off] (no word: toggles).
     explicit KismetEditorComponent(Splitwright* plugin);
 
-    // Passes every event to the store: the only path by which it is refreshed.
+    // Passes every event to the store: the only path by which it is refreshed. While the trace
+    // is on, each car input report then logs what changed, with the game time.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
     // Name, value editor and type of every variable (the rows in view); bool, int and float
     // are editable, and each committed edit is written on the game thread.
@@ -19,5 +22,9 @@ class KismetEditorComponent : public PluginComponentBase {
 
   private:
     void RenderRow(KismetVariable& variable);
+    void SwitchTrace(const std::vector<std::string>& words);
+
     KismetVariableManager* store;
+    KismetTrace trace;
+    Lifetime lifetime;
 };
