@@ -2,20 +2,40 @@
 
 #include <imgui.h>
 
+#include <optional>
+
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
+#include "mapfiles/MapFolder.h"
+#include "maptools/FileMapToolsComponent.h"
 #include "maptools/MapCatalogue.h"
 #include "maptools/SearchableCombo.h"
+
+namespace {
+
+constexpr unsigned char kPermission = 32;
+
+FileMapToolsComponent* AsFileMap(const std::unique_ptr<MapToolsComponent>& map) {
+    return dynamic_cast<FileMapToolsComponent*>(map.get());
+}
+
+std::string Where(const mapfile::MapFile& file, const mapfile::ParseError& error) {
+    return error.line == 0 ? file.fileName : file.fileName + ":" + std::to_string(error.line);
+}
+
+}  // namespace
 
 MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
     : PluginComponentBase(plugin) {
     for (const auto& create : kMapCatalogue) {
         mapTools.push_back(create(plugin));
     }
+    catalogueSize = mapTools.size();
     for (const auto& map : mapTools) {
         mapTitles.push_back(map->title);
         mapKeys.push_back(map->key);
     }
+    ReloadMapFiles();
     plugin->cvarManager->registerNotifier(
         "speedrun_maptools_global_reset", lifetime.guard([this](std::vector<std::string>) {
             const int32_t chosen = selectedMap;
@@ -24,7 +44,140 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
                     "speedrun_maptools_" + mapTools[chosen]->key + "_reset", true);
             }
         }),
-        "", 32);
+        "", kPermission);
+    plugin->cvarManager->registerNotifier(
+        "speedrun_maptools_reload_maps",
+        lifetime.guard([this](std::vector<std::string>) { ReloadMapFiles(); }),
+        "Reads the map files again", kPermission);
+}
+
+void MapToolsSelectorComponent::Log(const std::string& line) const {
+    plugin->cvarManager->log("Map files: " + line);
+}
+
+void MapToolsSelectorComponent::ReloadMapFiles() {
+    const auto folder = mapfile::MapFolderIn(plugin->gameWrapper->GetKordanePath());
+    const auto files = mapfile::ReadMapFolder(folder);
+
+    // The list is planned first and changed only under the lock, below: until then the
+    // overlay may still draw every old map.
+    struct Planned {
+        size_t oldIndex = 0;  // in mapTools, when fresh is null
+        std::unique_ptr<MapToolsComponent> fresh;
+        const MapToolsComponent& map(const MapToolsSelectorComponent& owner) const {
+            return fresh ? *fresh : *owner.mapTools[oldIndex];
+        }
+    };
+    std::vector<Planned> plan;
+    std::vector<bool> carried(mapTools.size(), false);
+    const auto carry = [&](auto matches) -> std::optional<size_t> {
+        for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+            if (!carried[i] && matches(*AsFileMap(mapTools[i]))) {
+                return i;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto keyOwner = [&](const std::string& key) -> const MapToolsComponent* {
+        for (size_t i = 0; i < catalogueSize; ++i) {
+            if (mapTools[i]->key == key) {
+                return mapTools[i].get();
+            }
+        }
+        for (const auto& planned : plan) {
+            if (planned.map(*this).key == key) {
+                return &planned.map(*this);
+            }
+        }
+        return nullptr;
+    };
+    const auto keep = [&](size_t index) {
+        carried[index] = true;
+        plan.push_back({index, nullptr});
+    };
+    int leftOut = 0;
+    for (const auto& file : files) {
+        if (!file.result.map) {
+            ++leftOut;
+            for (const auto& error : file.result.errors) {
+                Log(Where(file, error) + ": " + error.message);
+            }
+            const auto before = carry(
+                [&](const FileMapToolsComponent& map) { return map.fileName == file.fileName; });
+            if (before && !keyOwner(mapTools[*before]->key)) {
+                Log(file.fileName + " is left out; \"" + mapTools[*before]->title +
+                    "\" stays as it was loaded before.");
+                keep(*before);
+            } else {
+                Log(file.fileName + " is left out.");
+            }
+            continue;
+        }
+        const auto& map = *file.result.map;
+        if (const MapToolsComponent* owner = keyOwner(map.key)) {
+            ++leftOut;
+            Log(file.fileName + ": key '" + map.key + "' is already used by \"" + owner->title +
+                "\"; the file is left out.");
+            continue;
+        }
+        const auto same =
+            carry([&](const FileMapToolsComponent& existing) { return existing.key == map.key; });
+        if (same && AsFileMap(mapTools[*same])->source == file.source) {
+            keep(*same);
+            continue;
+        }
+        if (same && mapTools[*same]->autoSplitter->isEnabled) {
+            Log(file.fileName + ": \"" + mapTools[*same]->title +
+                "\" keeps its running auto splitter; disable it and reload to use the changes.");
+            keep(*same);
+            continue;
+        }
+        plan.push_back({0, std::make_unique<FileMapToolsComponent>(
+                               plugin, std::make_shared<const mapfile::MapDefinition>(map),
+                               file.fileName, file.source)});
+    }
+    if (files.empty()) {
+        const std::u8string where = folder.u8string();
+        Log("no map files (*.cfg) in " + std::string(where.begin(), where.end()) + ".");
+    } else {
+        Log("loaded " + std::to_string(plan.size()) + " map" + (plan.size() == 1 ? "" : "s") +
+            (leftOut > 0
+                 ? ", left out " + std::to_string(leftOut) + " file" + (leftOut == 1 ? "" : "s")
+                 : "") +
+            ".");
+    }
+
+    // Maps no longer listed are destroyed after the lock is released.
+    std::vector<std::unique_ptr<MapToolsComponent>> retired;
+    std::lock_guard lock(mapsMutex);
+    const int32_t chosen = selectedMap;
+    const std::string chosenKey =
+        chosen >= 0 && chosen < static_cast<int32_t>(mapKeys.size()) ? mapKeys[chosen] : "";
+    std::vector<std::unique_ptr<MapToolsComponent>> next;
+    for (size_t i = 0; i < catalogueSize; ++i) {
+        next.push_back(std::move(mapTools[i]));
+    }
+    for (auto& planned : plan) {
+        next.push_back(planned.fresh ? std::move(planned.fresh)
+                                     : std::move(mapTools[planned.oldIndex]));
+    }
+    for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+        if (mapTools[i]) {
+            retired.push_back(std::move(mapTools[i]));
+        }
+    }
+    mapTools = std::move(next);
+    mapTitles.clear();
+    mapKeys.clear();
+    int32_t nextChosen = 0;
+    for (const auto& map : mapTools) {
+        if (map->key == chosenKey) {
+            nextChosen = static_cast<int32_t>(mapKeys.size());
+        }
+        mapTitles.push_back(map->title);
+        mapKeys.push_back(map->key);
+    }
+    selectedMap = nextChosen;
 }
 
 void MapToolsSelectorComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
@@ -34,6 +187,7 @@ void MapToolsSelectorComponent::OnEvent(const std::string& eventName, bool isPos
 }
 
 void MapToolsSelectorComponent::RenderCanvas(CanvasWrapper& canvas) {
+    std::lock_guard lock(mapsMutex);
     const int32_t chosen = selectedMap;
     if (chosen >= 0 && chosen < static_cast<int32_t>(mapTools.size())) {
         mapTools[chosen]->RenderCanvas(canvas);
@@ -41,6 +195,7 @@ void MapToolsSelectorComponent::RenderCanvas(CanvasWrapper& canvas) {
 }
 
 void MapToolsSelectorComponent::Render() {
+    std::lock_guard lock(mapsMutex);
     ImGui::Text("Choose a map:");
     ImGui::Spacing();
     int chosen = selectedMap;
@@ -53,6 +208,10 @@ void MapToolsSelectorComponent::Render() {
         }
     } else {
         selectedMap = chosen;
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Reload Map Files")) {
+        plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) { ReloadMapFiles(); }));
     }
     SectionSeparator();
     if (chosen >= 0 && chosen < static_cast<int>(mapTools.size())) {

@@ -1,9 +1,11 @@
-//! The "Map Tools" tab: the catalogue of twelve maps, its chooser and the global reset.
+//! The "Map Tools" tab: the catalogue's twelve maps and the maps of map files, the chooser, the
+//! global reset and the reload of the map files.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,9 @@
 
 class MapToolsSelectorComponent : public PluginComponentBase {
   public:
-    // Builds the catalogue (each map registers its commands, in catalogue order), then
-    // registers speedrun_maptools_global_reset.
+    // Builds the catalogue (each map registers its commands, in catalogue order), reads the
+    // map files, then registers speedrun_maptools_global_reset and
+    // speedrun_maptools_reload_maps.
     explicit MapToolsSelectorComponent(Splitwright* plugin);
 
     // Every map hears every event; only an enabled auto splitter acts on it.
@@ -24,6 +27,14 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     // Only the chosen map draws on the canvas.
     void RenderCanvas(CanvasWrapper& canvas) override;
 
+    // Game thread. Reads the map folder again and logs what it found. A file that fails to
+    // parse, or whose key is taken, is left out with a line that says why; a map it had given
+    // before stays as it was. An unchanged file keeps its map, and a map whose splitter is
+    // enabled is never replaced while it runs.
+    void ReloadMapFiles();
+
+    // The catalogue first, then the maps of files in the order of their file names. Changed
+    // only on the game thread, under mapsMutex, which the overlay holds while it draws.
     std::vector<std::unique_ptr<MapToolsComponent>> mapTools;
     std::vector<std::string> mapTitles;
     // The filter also finds a map by the key of its commands.
@@ -32,5 +43,9 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     std::atomic<int32_t> selectedMap{0};
 
   private:
+    void Log(const std::string& line) const;
+
+    size_t catalogueSize = 0;
+    mutable std::mutex mapsMutex;
     Lifetime lifetime;
 };

@@ -1,0 +1,49 @@
+//! The auto splitter of a map file: the file's rules, tested as the built-in splitters test theirs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autosplitters/AutoSplitterComponent.h"
+#include "mapfiles/MapDefinition.h"
+
+// Game thread, like every splitter. On each reported event (post only), while enabled: first
+// the file's writes for that event, then, on a car's input report, every watched variable is
+// read once; then the start rules (before the run), at most one split (rules of the running
+// segment), and the reset rules (of the segment at that point), in that order. Variable and
+// box conditions are tested on input reports, event conditions on their event.
+class FileAutoSplitterComponent : public AutoSplitterComponent {
+  public:
+    FileAutoSplitterComponent(Splitwright* plugin,
+                              std::shared_ptr<const mapfile::MapDefinition> map);
+
+    void OnEnable() override;
+    void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
+    std::string GetStartDescription() override;
+    std::string GetSplitDescription() override;
+    std::string GetResetDescription() override;
+    int32_t GetSplitCount() const override;
+    std::string DescribeSegmentEnd(int32_t segment) const override;
+
+  private:
+    struct Watched {
+        mapfile::ValueType type;
+        std::string name;
+        mapfile::Value old;
+        mapfile::Value current;
+    };
+
+    mapfile::Value Read(const Watched& watched) const;
+    bool Holds(const mapfile::Rule& rule, size_t ruleIndex, bool isInputReport,
+               const mapfile::GameEvent* event) const;
+    bool HoldsFor(const mapfile::VariableTest& test, const Watched& watched) const;
+    bool AnyCarIn(const mapfile::BoxCondition& condition) const;
+    bool Decides(mapfile::Decision decision, bool isInputReport,
+                 const mapfile::GameEvent* event) const;
+
+    const std::shared_ptr<const mapfile::MapDefinition> map;
+    std::vector<Watched> watched;
+    // For each rule, the index of its variable in watched (unused for other conditions).
+    std::vector<size_t> watchedOfRule;
+};
