@@ -1,5 +1,6 @@
 // The sim_ commands: a person's or a script's hands on the simulated game.
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "CommandArgs.h"
@@ -10,6 +11,7 @@
 #include "InputFields.h"
 #include "KismetText.h"
 #include "NumberParse.h"
+#include "PathText.h"
 
 namespace emu {
 namespace {
@@ -105,6 +107,31 @@ void printState(Host& host) {
             << host.cvars().value(host.cvars().find(name)).value_or("") << "\"";
     }
     host.log().write(out.str());
+}
+
+// TO stays inside the host's folder: relative, and without "..".
+CommandResult copyIntoHostFolder(Host& host, const std::string& from, const std::string& to) {
+    const std::filesystem::path target = pathFromText(to);
+    if (target.empty() || target.is_absolute() || target.has_root_name() ||
+        target.has_root_directory()) {
+        return CommandResult::failure("TO must be a path relative to the host folder: " + to);
+    }
+    for (const auto& part : target) {
+        if (part == "..") {
+            return CommandResult::failure("TO must stay inside the host folder: " + to);
+        }
+    }
+    const std::filesystem::path destination = host.kordanePath() / target;
+    std::error_code error;
+    std::filesystem::create_directories(destination.parent_path(), error);
+    if (!error) {
+        std::filesystem::copy_file(pathFromText(from), destination,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (error) {
+        return CommandResult::failure("cannot copy " + from + " to " + to + ": " + error.message());
+    }
+    return CommandResult::success();
 }
 
 }  // namespace
@@ -419,6 +446,16 @@ void addSimCommands(Console& console, Host& host) {
         printState(host);
         return CommandResult::success();
     });
+
+    // A person putting a file into the host's folder, as a runner drops in a shared map file.
+    console.addBuiltin("sim_copy_file", "sim_copy_file FROM TO (TO: a path in the host folder)",
+                       [&host](const Words& words) {
+                           CommandArgs args(words, "sim_copy_file FROM TO");
+                           if (auto bad = args.checkCount(2, 2)) {
+                               return *bad;
+                           }
+                           return copyIntoHostFolder(host, args.word(0), args.word(1));
+                       });
 }
 
 }  // namespace emu
