@@ -43,6 +43,8 @@ void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost, s
                eventName == splitwright::events::kTutorialDestroyed) {
         std::lock_guard lock(mutex);
         variables.clear();
+        // The next match's cars are new: its first report must refresh.
+        carsSinceRefresh.clear();
     }
 }
 
