@@ -376,6 +376,9 @@ void MapFileParser::CheckWhole() {
         ErrorAt(0, "splits is missing");
         return;
     }
+    if (map.splits == 0) {
+        return;  // its line was reported; every check below would follow from it
+    }
     bool hasStart = false, hasSplit = false;
     for (const Rule& rule : map.rules) {
         hasStart = hasStart || rule.decision == Decision::Start;
@@ -405,7 +408,8 @@ void MapFileParser::CheckWhole() {
         ErrorAt(0, "no split rule: the run could never split");
     }
     for (size_t i = 0; i < map.checkpoints.size(); ++i) {
-        if (map.checkpoints[i].empty()) {
+        // A checkpoint whose lines were reported is not a gap as well.
+        if (map.checkpoints[i].empty() && checkpointLines[i] == 0) {
             ErrorAt(checkpointLines.empty()
                         ? 0
                         : *std::max_element(checkpointLines.begin(), checkpointLines.end()),

@@ -75,7 +75,7 @@ std::string DescribeCondition(const Condition& condition, int32_t segment) {
     }
     if (const auto* box = std::get_if<BoxCondition>(&condition)) {
         const Vector& at = box->box.center;
-        return std::string(box->anyCar ? "a car" : "the car") + " enters the box at (" +
+        return std::string(box->anyCar ? "a car" : "the car") + " is in the box at (" +
                Number(at.X) + ", " + Number(at.Y) + ", " + Number(at.Z) + ")";
     }
     return kEventTexts[static_cast<int>(std::get<EventCondition>(condition).event)];

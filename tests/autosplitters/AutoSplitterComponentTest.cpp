@@ -178,3 +178,34 @@ TEST_F(AutoSplitterFramework, ChoosingAMapSwitchesTheOthersOffWithoutResettingTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AutoSplitterFramework, LiveViewShowsTheSegmentWhatEndsItAndTheLastDecision) {
+    connect();
+    run("ui_open");
+    run("ui_pick_map giant \"Orvel's Giant Rings\"");
+    run("sim_map orvelsgiant");
+    run("sim_kismet Timing bool false");
+    run("sim_kismet Level int 1");
+    run("sim_tick 2");
+    run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
+    run("expect ui_text Waiting for the start (20 splits).");
+    run("expect ui_text Starts when: the map's timer starts (Timing turns true)");
+    run("expect ui_text Last decision: none yet");
+    run("sim_kismet Timing bool true");
+    run("sim_tick 3");
+    run("expect ui_text Segment 1 of 20");
+    run("expect ui_text Ends when: Level steps from 1 to 2");
+    run("expect ui_text Last decision: start at segment 1 (");
+    run("ui_check Map Tools/Auto Splitter/Auto Split off");
+    run("sim_kismet Level int 2");
+    run("sim_tick 3");
+    run("expect ui_text Ends when: Level steps from 2 to 3");
+    run("expect ui_text , its switch is off");
+    EXPECT_TRUE(
+        map("orvelsgiant").autoSplitter->GetLastDecision().starts_with("split at segment 1 ("));
+    run("expect livesplit starttimer");
+}
+
+}  // namespace

@@ -56,3 +56,55 @@ TEST_F(KismetEditorTest, EditorsWriteOnEnterOrStepButtonsOnlyAndStringsAreReadOn
 }
 
 }  // namespace
+
+namespace {
+
+class KismetTraceTest : public KismetEditorTest {
+  protected:
+    std::vector<std::string> linesAfter(size_t before) {
+        const auto entries = host->log().entries();
+        std::vector<std::string> lines;
+        for (size_t i = before; i < entries.size(); ++i) {
+            if (entries[i].starts_with("[") && !entries[i].starts_with("[game]")) {
+                lines.push_back(entries[i]);
+            }
+        }
+        return lines;
+    }
+};
+
+TEST_F(KismetTraceTest, LogsEachChangeOnceWithTheTickItWasSeenAt) {
+    run("sim_map test");
+    run("sim_player_add 7 Other");
+    run("sim_kismet Level int 3");
+    run("sim_kismet Timer bool false");
+    run("sim_tick 9");
+    run("speedrun_kismet_trace");
+    EXPECT_TRUE(logged("Kismet trace on (0.075 s, tick 9)")) << log();
+    const auto before = host->log().size();
+    run("sim_tick 5");
+    run("sim_kismet Level int 4");
+    run("sim_kismet Bonus int 1");
+    run("sim_tick 3");
+    // Two cars report every tick; the clock counts ticks, not reports.
+    EXPECT_EQ(linesAfter(before), (std::vector<std::string>{"[0.125 s, tick 15] Bonus: (new) -> 1",
+                                                            "[0.125 s, tick 15] Level: 3 -> 4"}));
+    run("sim_leave");
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    run("sim_tick 2");
+    EXPECT_EQ(linesAfter(before).size(), 4u);
+    EXPECT_TRUE(logged("] the variables are gone (the match ended)"));
+    EXPECT_TRUE(logged("[0.008 s, tick 1] 1 variables appear")) << log();
+
+    run("speedrun_kismet_trace off");
+    EXPECT_TRUE(logged("Kismet trace off."));
+    const auto off = host->log().size();
+    run("sim_kismet Level int 2");
+    run("sim_tick 3");
+    EXPECT_TRUE(linesAfter(off).empty());
+    run("speedrun_kismet_trace maybe");
+    EXPECT_TRUE(logged("Kismet trace: usage: speedrun_kismet_trace [on|off]"));
+}
+
+}  // namespace

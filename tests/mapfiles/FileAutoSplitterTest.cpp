@@ -1,0 +1,112 @@
+// What each word of a map file's rules means in a running game: variables, boxes, events,
+// segment scopes, writes on events, and at most one split per report.
+#include "mapfiles/FileAutoSplitterComponent.h"
+
+#include <gtest/gtest.h>
+
+#include "EmbeddedLiveSplit.h"
+#include "MapFilesInHost.h"
+#include "livesplit-standin/LiveSplitServer.h"
+
+namespace {
+
+struct RuleCase {
+    const char* name;
+    // The map's rule lines (3 splits), its variables before the splitter is enabled, and the
+    // script played after, with its own checks.
+    std::string rules;
+    std::string setup;
+    std::string script;
+};
+
+class FileRules : public testing_support::MapFilesInHost,
+                  public ::testing::WithParamInterface<RuleCase> {
+  protected:
+    void SetUp() override {
+        MapFilesInHost::SetUp();
+        server = testing_support::StartEmbeddedLiveSplit(*host);
+        run("livesplit_segments 3");
+        run("speedrun_livesplit_connect");
+        run("expect log Successfully connected");
+    }
+    void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
+
+    std::unique_ptr<livesplit::LiveSplitServer> server;
+};
+
+TEST_P(FileRules, DecideAsWritten) {
+    const RuleCase& rule = GetParam();
+    writeMapFile("rules.cfg", "title \"Rules\"\nkey rules\nsplits 3\n" + rule.rules);
+    reload();
+    ASSERT_TRUE(logged("Map files: loaded 1 map.")) << log();
+    run("sim_map rules");
+    const auto result = host->console().runScriptText(rule.setup + "sim_tick 3\n", "setup");
+    ASSERT_TRUE(result.ok) << result.error;
+    enable("rules");
+    const auto played = host->console().runScriptText(rule.script, rule.name);
+    EXPECT_TRUE(played.ok) << played.error << "\n" << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Vocabulary, FileRules,
+    ::testing::Values(
+        RuleCase{"OneSplitPerReportAndBecomesOnlyOnTheChange",
+                 "start bool Go changes from false to true\nsplit int A becomes 5\n"
+                 "split int B becomes 5\n",
+                 "sim_kismet Go bool false\nsim_kismet A int 0\nsim_kismet B int 0\n",
+                 "sim_kismet Go bool true\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_kismet A int 5\nsim_kismet B int 5\nsim_tick 3\nexpect livesplit split\n"
+                 "sim_tick 3\nexpect livesplit -\n"},
+        RuleCase{"FloatsCrossThresholds",
+                 "start float F rises_past 1.5\nsplit float F falls_past -2\n",
+                 "sim_kismet F float 0\n",
+                 "sim_kismet F float 1.25\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet F float 1.5\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_kismet F float -1.5\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet F float -2.5\nsim_tick 3\nexpect livesplit split\n"},
+        RuleCase{"StepsUpToAValueOfTheSegment",
+                 "start int R becomes 1\nsplit segments 1-2 int R steps_up to 10*segment\n",
+                 "sim_kismet R int 0\n",
+                 "sim_kismet R int 1\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_kismet R int 10\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet R int 9\nsim_tick 3\nsim_kismet R int 10\nsim_tick 3\n"
+                 "expect livesplit split\n"
+                 "sim_kismet R int 11\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet R int 19\nsim_tick 3\nsim_kismet R int 20\nsim_tick 3\n"
+                 "expect livesplit split\n"},
+        RuleCase{"CourseStepsThenWrapsToTheFirstLevel",
+                 "start bool Go becomes true\nsplit int L course 3\n",
+                 "sim_kismet Go bool false\nsim_kismet L int 1\n",
+                 "sim_kismet Go bool true\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_kismet L int 3\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet L int 1\nsim_tick 3\nsim_kismet L int 2\nsim_tick 3\n"
+                 "sim_kismet L int 3\nsim_tick 3\nsim_kismet L int 1\nsim_tick 3\n"
+                 "expect livesplit split,split,split\nexpect timer Ended 3\n"},
+        RuleCase{"EventsResetEvenBeforeTheRun",
+                 "start string S changes\nsplit event goal\nreset event reset_shot\n",
+                 "sim_kismet S string a\n",
+                 "sim_reset_shot\nexpect livesplit reset\n"
+                 "sim_kismet S string b\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_goal\nexpect livesplit split\n"
+                 "sim_reset_shot\nexpect livesplit reset\n"},
+        RuleCase{"TheLocalCarOrAnyCarInATurnedBox",
+                 "start local_car_in 100 0 0 50 50 50 0\n"
+                 "split segment 1 any_car_in 0 1000 0 300 20 100 16384\n",
+                 "",
+                 "sim_player_add 7 Other 0 2000 0\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_car 120 0 0\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "sim_player_move 7 0 1140 0\nsim_tick 3\nexpect livesplit split\n"},
+        RuleCase{"ScopesAndWritesOnEvents",
+                 "on goal set int G 7\nstart event popup\nsplit segment 2 event goal\n"
+                 "split segment 1 event ball_explodes\nsplit segment 3 event popup\n"
+                 "reset segment 4 event goal\n",
+                 "sim_kismet G int 0\n",
+                 "sim_popup\nexpect livesplit starttimer\n"
+                 "sim_goal\nexpect livesplit -\nsim_tick 3\nexpect kismet G 7\n"
+                 "sim_ball_explode\nexpect livesplit split\n"
+                 "sim_goal\nexpect livesplit split\n"
+                 "sim_popup\nexpect livesplit split\nexpect timer Ended 3\n"
+                 "sim_goal\nexpect livesplit reset\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,139 @@
+// Reading the map folder again: broken files and taken keys are left out with a message and
+// change nothing else; unchanged and running maps stay as they are.
+#include <gtest/gtest.h>
+
+#include "MapFilesInHost.h"
+#include "maptools/FileMapToolsComponent.h"
+
+namespace {
+
+class MapFileReload : public testing_support::MapFilesInHost {
+  protected:
+    static std::string File(const std::string& key, const std::string& title,
+                            const std::string& extra = "") {
+        return "title \"" + title + "\"\nkey " + key +
+               "\nsplits 2\nstart bool Go becomes true\nsplit event goal\n" + extra;
+    }
+    bool listed(const std::string& title) {
+        const auto& titles = selector().mapTitles;
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+};
+
+TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    writeMapFile("b.cfg", File("beta", "Beta", "reset event earthquake\n"));
+    reload();
+    EXPECT_TRUE(logged("Map files: b.cfg:6: unknown event 'earthquake'")) << log();
+    EXPECT_TRUE(logged("Map files: b.cfg is left out.")) << log();
+    EXPECT_TRUE(logged("Map files: loaded 1 map, left out 1 file.")) << log();
+    EXPECT_TRUE(listed("Alpha"));
+    EXPECT_FALSE(listed("Beta"));
+    EXPECT_EQ(selector().mapTools.size(), 13u);
+    // The file maps come after the catalogue, with the catalogue's commands.
+    EXPECT_EQ(selector().mapTitles.back(), "Alpha");
+    run("sim_map alpha");
+    EXPECT_TRUE(attempt("speedrun_maptools_alpha_reset").ok);
+}
+
+TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
+    writeMapFile("a.cfg", File("orvelsgiant", "Giant Copy"));
+    writeMapFile("b.cfg", File("twin", "Twin One"));
+    writeMapFile("c.cfg", File("twin", "Twin Two"));
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: a.cfg: key 'orvelsgiant' is already used by \"Orvel's Giant "
+               "Rings\"; the file is left out."))
+        << log();
+    EXPECT_TRUE(
+        logged("Map files: c.cfg: key 'twin' is already used by \"Twin One\"; the file "
+               "is left out."))
+        << log();
+    EXPECT_TRUE(listed("Twin One"));
+    EXPECT_FALSE(listed("Twin Two"));
+    EXPECT_FALSE(listed("Giant Copy"));
+}
+
+TEST_F(MapFileReload, ARunningSplitterOutlivesItsFileBreakingOrChanging) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    reload();
+    run("sim_map alpha");
+    run("sim_kismet Go bool false");
+    run("sim_tick 2");
+    auto& splitter = enable("alpha");
+    run("sim_kismet Go bool true");
+    run("sim_tick 3");
+    ASSERT_EQ(splitter.segment, 1);
+    const MapToolsComponent* running = &map("alpha");
+
+    writeMapFile("a.cfg", "title \"Alpha\"\nkey alpha\nsplits many\n");
+    reload();
+    EXPECT_TRUE(logged("Map files: a.cfg:3: number of splits must be a whole number, not 'many'"));
+    EXPECT_TRUE(logged("a.cfg is left out; \"Alpha\" stays as it was loaded before.")) << log();
+    EXPECT_EQ(&map("alpha"), running);
+
+    writeMapFile("a.cfg", File("alpha", "Alpha Two"));
+    reload();
+    EXPECT_TRUE(logged("keeps its running auto splitter")) << log();
+    EXPECT_EQ(&map("alpha"), running);
+    EXPECT_TRUE(splitter.isEnabled);
+    EXPECT_EQ(splitter.segment, 1);
+    run("sim_goal");
+    EXPECT_EQ(splitter.segment, 2);
+
+    splitter.isEnabled = false;
+    reload();
+    EXPECT_NE(&map("alpha"), running);
+    EXPECT_EQ(map("alpha").title, "Alpha Two");
+}
+
+TEST_F(MapFileReload, UnchangedMapsStayRemovedOnesGoAndTheChoiceFollowsItsMap) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    writeMapFile("b.cfg", File("beta", "Beta"));
+    reload();
+    const MapToolsComponent* beta = &map("beta");
+    selector().selectedMap = 13;  // Beta, after Alpha
+    removeMapFile("a.cfg");
+    reload();
+    EXPECT_EQ(&map("beta"), beta);
+    EXPECT_FALSE(listed("Alpha"));
+    EXPECT_EQ(selector().selectedMap, 12);
+    // A removed map's commands do nothing.
+    run("sim_map test");
+    run("sim_kismet Go bool true");
+    EXPECT_TRUE(attempt("speedrun_maptools_alpha_reset").ok);
+    removeMapFile("b.cfg");
+    reload();
+    EXPECT_TRUE(logged("Map files: no map files (*.cfg) in ")) << log();
+    EXPECT_EQ(selector().selectedMap, 0);
+}
+
+TEST_F(MapFileReload, ResetAndCheckpointsRunTheFilesActions) {
+    writeMapFile("a.cfg", File("alpha", "Alpha",
+                               "reset_map set int Stage 1\nreset_map set bool Go false\n"
+                               "reset_map reload\n"
+                               "checkpoint 1 set float Speed 2.5\n"
+                               "checkpoint 1 car 10 20 30 0 16384 0 50\n"
+                               "checkpoint 1 clear_balls\ncheckpoint 1 ball 1 2 3\n"
+                               "checkpoint 1 ball 4 5 6\n"));
+    reload();
+    run("sim_map alpha");
+    run("sim_kismet Stage int 4");
+    run("sim_kismet Go bool true");
+    run("sim_kismet Speed float 0");
+    run("sim_ball 9 9 9");
+    run("sim_tick");
+    run("speedrun_maptools_alpha_cp1");
+    run("sim_tick");
+    run("expect car 10 20 30");
+    run("expect boost 0.5");
+    run("expect balls 2");
+    run("expect kismet Speed 2.5");
+    run("expect kismet Stage 4");
+    run("speedrun_maptools_alpha_reset");
+    run("expect kismet Stage 1");
+    run("expect kismet Go false");
+    run("expect game_command servertravel ?");
+}
+
+}  // namespace
