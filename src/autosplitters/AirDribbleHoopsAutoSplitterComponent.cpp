@@ -61,8 +61,5 @@ std::string AirDribbleHoopsAutoSplitterComponent::DescribeSegmentEnd(int32_t seg
     if (segment == 0) {
         return "Speedrun Mode is chosen (Timer turns true)";
     }
-    if (segment == kLastLevel) {
-        return "Level returns from 21 to 1 (the last level is done)";
-    }
-    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+    return LevelStepText(kLevel, segment, kLastLevel);
 }

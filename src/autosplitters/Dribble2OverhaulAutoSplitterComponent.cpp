@@ -1,6 +1,7 @@
 #include "Dribble2OverhaulAutoSplitterComponent.h"
 
 #include "GameEventNames.h"
+#include "autosplitters/LevelCourse.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -66,5 +67,5 @@ std::string Dribble2OverhaulAutoSplitterComponent::DescribeSegmentEnd(int32_t se
     if (segment == kFinalGoal) {
         return "the ball explodes in the final goal";
     }
-    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+    return LevelStepText(kLevel, segment, kFinalGoal);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "autosplitters/WatchedValue.h"
 
@@ -15,4 +16,14 @@ inline bool LevelStepEndsSegment(const WatchedValue<int32_t>& level, int32_t seg
         return level.SteppedUp() && (!stepMustMatchSegment || level.current == segment + 1);
     }
     return segment == lastLevel && level.Changed(lastLevel, 1);
+}
+
+// What ends the segment in such a course, for the live view: "Level steps from 3 to 4", or
+// "Level returns from 20 to 1" for the last one.
+inline std::string LevelStepText(const std::string& variable, int32_t segment, int32_t lastLevel) {
+    if (segment == lastLevel) {
+        return variable + " returns from " + std::to_string(lastLevel) + " to 1";
+    }
+    return variable + " steps from " + std::to_string(segment) + " to " +
+           std::to_string(segment + 1);
 }

@@ -57,8 +57,5 @@ std::string OrvelsRingsAutoSplitterComponent::DescribeSegmentEnd(int32_t segment
     if (segment == 0) {
         return "the map's timer starts (Timing turns true)";
     }
-    if (segment == kLastLevel) {
-        return "Level returns from 20 to 1 (the last level is done)";
-    }
-    return "Level steps from " + std::to_string(segment) + " to " + std::to_string(segment + 1);
+    return LevelStepText(kLevel, segment, kLastLevel);
 }

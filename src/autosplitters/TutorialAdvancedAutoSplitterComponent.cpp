@@ -10,6 +10,7 @@ constexpr TutorialFacing kStartFacing{-32999, -32001};
 constexpr int kOneGoalSections = 3;
 constexpr int kSection4Goals = 5;
 constexpr int kSection5GoalsBeforePopup = 3;
+constexpr int32_t kSections = 5;
 
 }  // namespace
 
@@ -65,7 +66,7 @@ std::string TutorialAdvancedAutoSplitterComponent::GetResetDescription() {
 }
 
 int32_t TutorialAdvancedAutoSplitterComponent::GetSplitCount() const {
-    return 5;
+    return kSections;
 }
 
 std::string TutorialAdvancedAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "autosplitters/LevelCourse.h"
+
 namespace mapfile {
 
 namespace {
@@ -42,14 +44,10 @@ std::string Describe(const VariableCondition& variable, int32_t segment) {
             }
             return name + " steps up to " + std::to_string(test.target.At(segment));
         case Kind::Course:
-            if (segment == test.last) {
-                return name + " returns from " + std::to_string(test.last) + " to 1";
-            }
-            if (test.anyStep) {
+            if (test.anyStep && segment != test.last) {
                 return name + " steps up by 1";
             }
-            return name + " steps from " + std::to_string(segment) + " to " +
-                   std::to_string(segment + 1);
+            return LevelStepText(name, segment, test.last);
     }
     return name;
 }
