@@ -7,6 +7,8 @@
 #include "EmbeddedLiveSplit.h"
 #include "MapFilesInHost.h"
 #include "livesplit-standin/LiveSplitServer.h"
+#include "netcode-plugin/NetcodeStandIn.h"
+#include "netcode/NetcodeManager.h"
 
 namespace {
 
@@ -108,5 +110,44 @@ INSTANTIATE_TEST_SUITE_P(
                  "sim_popup\nexpect livesplit split\nexpect timer Ended 3\n"
                  "sim_goal\nexpect livesplit reset\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class FileRelay : public testing_support::MapFilesInHost {
+  protected:
+    void SetUp() override {
+        MapFilesInHost::SetUp();
+        auto standIn = std::make_shared<netcode::NetcodeStandIn>(
+            [this](const std::string&, const std::string& content) { relayed.push_back(content); });
+        ASSERT_EQ(
+            host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
+            "");
+        ticks(240);  // the next detection attempt finds it
+        ASSERT_TRUE(plugin->netcode->IsReady());
+    }
+
+    std::vector<std::string> relayed;
+};
+
+TEST_F(FileRelay, OnlyAFileThatSaysSoRelaysItsDecisions) {
+    for (const char* relay : {"yes", "no"}) {
+        SCOPED_TRACE(relay);
+        relayed.clear();
+        writeMapFile("relay.cfg", std::string("title \"Relay\"\nkey relay\nsplits 1\nrelay ") +
+                                      relay +
+                                      "\nstart event popup\nsplit event goal\n"
+                                      "reset event reset_shot\n");
+        reload();
+        run("sim_map relay");
+        enable("relay");
+        run("sim_popup");
+        run("sim_goal");
+        run("sim_reset_shot");
+        const std::vector<std::string> expected =
+            std::string(relay) == "yes" ? std::vector<std::string>{"Start", "Split", "Reset"}
+                                        : std::vector<std::string>{};
+        EXPECT_EQ(relayed, expected);
+        map("relay").autoSplitter->isEnabled = false;
+        run("sim_leave");
+    }
+}
 
 }  // namespace
