@@ -89,7 +89,9 @@ ParseResult MapFileParser::Parse(std::string_view text) {
         return result;
     }
     std::vector<Word> words;
-    size_t start = 0;
+    // Windows' Notepad may begin a UTF-8 file with a byte order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start <= text.size() && parser.errors.size() < kMaxErrors) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {

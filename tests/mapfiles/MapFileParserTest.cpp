@@ -77,6 +77,14 @@ TEST(MapFileParser, ReadsEveryFieldRuleAndAction) {
     EXPECT_TRUE(std::holds_alternative<mapfile::ReloadMap>(map.resetActions.at(0)));
 }
 
+TEST(MapFileParser, TakesWindowsLineEndsAndAByteOrderMark) {
+    const auto result = MapFileParser::Parse(
+        "\xEF\xBB\xBFtitle \"T\"\r\nkey k\r\nsplits 1\r\n"
+        "start event popup\r\nsplit event goal\r\n");
+    ASSERT_TRUE(result.map) << Errors(result);
+    EXPECT_EQ(result.map->title, "T");
+}
+
 TEST(MapFileParser, EveryShippedExampleParses) {
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SPLITWRIGHT_MAPS_DIR)) {
