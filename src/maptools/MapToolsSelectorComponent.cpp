@@ -95,29 +95,35 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         carried[index] = true;
         plan.push_back({index, nullptr});
     };
+    // Shown under the chooser too: a runner who drops in a file may never open the console.
+    std::vector<std::string> problems;
+    const auto problem = [&](const std::string& line) {
+        Log(line);
+        problems.push_back(line);
+    };
     int leftOut = 0;
     for (const auto& file : files) {
         if (!file.result.map) {
             ++leftOut;
             for (const auto& error : file.result.errors) {
-                Log(Where(file, error) + ": " + error.message);
+                problem(Where(file, error) + ": " + error.message);
             }
             const auto before = carry(
                 [&](const FileMapToolsComponent& map) { return map.fileName == file.fileName; });
             if (before && !keyOwner(mapTools[*before]->key)) {
-                Log(file.fileName + " is left out; \"" + mapTools[*before]->title +
-                    "\" stays as it was loaded before.");
+                problem(file.fileName + " is left out; \"" + mapTools[*before]->title +
+                        "\" stays as it was loaded before.");
                 keep(*before);
             } else {
-                Log(file.fileName + " is left out.");
+                problem(file.fileName + " is left out.");
             }
             continue;
         }
         const auto& map = *file.result.map;
         if (const MapToolsComponent* owner = keyOwner(map.key)) {
             ++leftOut;
-            Log(file.fileName + ": key '" + map.key + "' is already used by \"" + owner->title +
-                "\"; the file is left out.");
+            problem(file.fileName + ": key '" + map.key + "' is already used by \"" + owner->title +
+                    "\"; the file is left out.");
             continue;
         }
         const auto same =
@@ -127,7 +133,8 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
             continue;
         }
         if (same && mapTools[*same]->autoSplitter->isEnabled) {
-            Log(file.fileName + ": \"" + mapTools[*same]->title +
+            problem(
+                file.fileName + ": \"" + mapTools[*same]->title +
                 "\" keeps its running auto splitter; disable it and reload to use the changes.");
             keep(*same);
             continue;
@@ -178,6 +185,7 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         mapKeys.push_back(map->key);
     }
     selectedMap = nextChosen;
+    reloadProblems = std::move(problems);
 }
 
 void MapToolsSelectorComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
@@ -213,8 +221,20 @@ void MapToolsSelectorComponent::Render() {
     if (ImGui::Button("Reload Map Files")) {
         plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) { ReloadMapFiles(); }));
     }
+    RenderReloadProblems();
     SectionSeparator();
     if (chosen >= 0 && chosen < static_cast<int>(mapTools.size())) {
         mapTools[chosen]->Render();
+    }
+}
+
+void MapToolsSelectorComponent::RenderReloadProblems() {
+    constexpr size_t kShown = 4;
+    for (size_t i = 0; i < reloadProblems.size() && i < kShown; ++i) {
+        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", reloadProblems[i].c_str());
+    }
+    if (reloadProblems.size() > kShown) {
+        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "... and %d more lines in the console.",
+                           static_cast<int>(reloadProblems.size() - kShown));
     }
 }

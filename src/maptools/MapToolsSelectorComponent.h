@@ -44,8 +44,11 @@ class MapToolsSelectorComponent : public PluginComponentBase {
 
   private:
     void Log(const std::string& line) const;
+    // The last reload's messages about files left out or kept; under mapsMutex.
+    void RenderReloadProblems();
 
     size_t catalogueSize = 0;
     mutable std::mutex mapsMutex;
+    std::vector<std::string> reloadProblems;
     Lifetime lifetime;
 };

@@ -30,6 +30,11 @@ TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
     EXPECT_TRUE(listed("Alpha"));
     EXPECT_FALSE(listed("Beta"));
     EXPECT_EQ(selector().mapTools.size(), 13u);
+    // The tab says so too, under the chooser.
+    run("ui_open");
+    run("ui_tab Map Tools");
+    run("expect ui_text b.cfg:6: unknown event 'earthquake'");
+    run("expect ui_text b.cfg is left out.");
     // The file maps come after the catalogue, with the catalogue's commands.
     EXPECT_EQ(selector().mapTitles.back(), "Alpha");
     run("sim_map alpha");
