@@ -2,7 +2,10 @@
 // change nothing else; unchanged and running maps stay as they are.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "MapFilesInHost.h"
+#include "OverlayInput.h"
 #include "maptools/FileMapToolsComponent.h"
 
 namespace {
@@ -139,6 +142,27 @@ TEST_F(MapFileReload, ResetAndCheckpointsRunTheFilesActions) {
     run("expect kismet Stage 1");
     run("expect kismet Go false");
     run("expect game_command servertravel ?");
+}
+
+TEST_F(MapFileReload, ReloadsWhileTheOverlayDrawsTheChosenFileMap) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    reload();
+    run("ui_open");
+    run("ui_pick_map alpha Alpha");
+    testing_support::OverlayInput input{*host};
+    // As a real overlay does: frames drawn on a thread of their own while the game thread
+    // replaces the maps (each version of the file makes a new map).
+    std::thread overlay([&] {
+        for (int i = 0; i < 100; ++i) {
+            input.frame();
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        writeMapFile("a.cfg", File("alpha", "Alpha", "# version " + std::to_string(i) + "\n"));
+        reload();
+    }
+    overlay.join();
+    EXPECT_EQ(selector().mapTitles.at(selector().selectedMap), "Alpha");
 }
 
 }  // namespace
