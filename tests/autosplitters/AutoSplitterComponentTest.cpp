@@ -6,9 +6,8 @@
 
 #include "EmbeddedLiveSplit.h"
 #include "MapsInHost.h"
+#include "NetcodeInHost.h"
 #include "livesplit-standin/LiveSplitServer.h"
-#include "netcode-plugin/NetcodeStandIn.h"
-#include "netcode/NetcodeManager.h"
 
 namespace {
 
@@ -95,15 +94,10 @@ class TombRelay : public AutoSplitterFramework {
   protected:
     void SetUp() override {
         AutoSplitterFramework::SetUp();
-        auto standIn = std::make_shared<netcode::NetcodeStandIn>(
-            [this](const std::string& className, const std::string& content) {
+        testing_support::LoadNetcodeStandIn(
+            *host, *plugin, [this](const std::string& className, const std::string& content) {
                 relayed.push_back("[" + className + "]" + content);
             });
-        ASSERT_EQ(
-            host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
-            "");
-        ticks(240);  // the next detection attempt finds it
-        ASSERT_TRUE(plugin->netcode->IsReady());
     }
 
     std::vector<std::string> relayed;

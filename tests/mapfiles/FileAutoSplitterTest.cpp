@@ -6,9 +6,8 @@
 
 #include "EmbeddedLiveSplit.h"
 #include "MapFilesInHost.h"
+#include "NetcodeInHost.h"
 #include "livesplit-standin/LiveSplitServer.h"
-#include "netcode-plugin/NetcodeStandIn.h"
-#include "netcode/NetcodeManager.h"
 
 namespace {
 
@@ -115,13 +114,9 @@ class FileRelay : public testing_support::MapFilesInHost {
   protected:
     void SetUp() override {
         MapFilesInHost::SetUp();
-        auto standIn = std::make_shared<netcode::NetcodeStandIn>(
+        testing_support::LoadNetcodeStandIn(
+            *host, *plugin,
             [this](const std::string&, const std::string& content) { relayed.push_back(content); });
-        ASSERT_EQ(
-            host->loadPluginObject("netcodeplugin", netcode::NetcodeStandIn::makeEntry(), standIn),
-            "");
-        ticks(240);  // the next detection attempt finds it
-        ASSERT_TRUE(plugin->netcode->IsReady());
     }
 
     std::vector<std::string> relayed;
