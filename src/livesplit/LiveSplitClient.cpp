@@ -153,13 +153,31 @@ void LiveSplitClient::WriteNext() {
         return;
     }
     writing = true;
-    // The line belongs to its write until the handler has run. async_write writes it whole,
-    // and the next one starts only then: a later command never overtakes an earlier one.
+    // The line belongs to its writes until the last handler has run. The next line starts
+    // only once this one is written whole: a later command never overtakes an earlier one.
     auto line = std::make_shared<Line>(std::move(queued.front()));
     queued.pop_front();
-    asio::async_write(
-        socket, asio::buffer(line->bytes),
-        [this, line, current = generation](const std::error_code& error, std::size_t) {
+    WriteFrom(std::move(line), 0);
+}
+
+// A line goes out in pieces, each started under socketMutex. asio's composed async_write
+// would start every piece after the first on the I/O thread without the mutex, while a
+// Disconnect on the game thread may be closing the socket: a race on the socket itself.
+void LiveSplitClient::WriteFrom(std::shared_ptr<Line> line, std::size_t written) {
+    socket.async_write_some(
+        asio::buffer(line->bytes) + written,
+        [this, line, written, current = generation](std::error_code error, std::size_t size) {
+            if (!error && written + size < line->bytes.size()) {
+                {
+                    std::lock_guard lock(socketMutex);
+                    if (current == generation && connected) {
+                        WriteFrom(line, written + size);
+                        return;
+                    }
+                }
+                // The connection ended between two pieces; its end has been reported.
+                error = asio::error::operation_aborted;
+            }
             if (error) {
                 {
                     // A Disconnect that cancelled this write reports first.

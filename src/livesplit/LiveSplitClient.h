@@ -52,9 +52,10 @@ class LiveSplitClient {
 
     // Joins an I/O thread that has finished and starts one for a new connection.
     void StartWorker();
-    // All four with socketMutex held.
+    // All five with socketMutex held.
     void StartRead();
     void WriteNext();
+    void WriteFrom(std::shared_ptr<Line> line, std::size_t written);
     // Ends the current connection: closes the socket, releases the I/O thread and hands back
     // the lines that were never started.
     std::deque<Line> CloseSocket();

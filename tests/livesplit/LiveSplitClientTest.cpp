@@ -184,7 +184,7 @@ TEST(LiveSplitClientTest, DisconnectWhileASendIsPendingReportsDisconnectThenTheA
     auto got = reports.waitFor(3);
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[1].second, "Successfully disconnected from the LiveSplit Server.");
-    EXPECT_FALSE(got[2].first);
+    EXPECT_FALSE(got[2].first) << got[2].second.substr(0, 200);
     EXPECT_EQ(got[2].second.rfind("Error while sending message '", 0), 0u);
     EXPECT_FALSE(client.IsConnected());
 }
