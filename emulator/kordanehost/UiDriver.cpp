@@ -39,6 +39,31 @@ ImGuiContext& use(Host& host) {
     return *host.overlay().context();
 }
 
+// Where the wheel scrolls window itself: its middle, unless a scrollable child window (a list
+// in a frame) lies there and would take the wheel instead; then a point of its left margin
+// that no child covers.
+ImVec2 wheelPoint(ImGuiContext& g, ImGuiWindow* window) {
+    const ImRect clip = window->InnerClipRect;
+    const auto overChild = [&](ImVec2 point) {
+        for (ImGuiWindow* other : g.Windows) {
+            if (other->ParentWindow == window && other->Active && other->Rect().Contains(point)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!overChild(clip.GetCenter())) {
+        return clip.GetCenter();
+    }
+    for (float y = clip.Min.y + 1.0f; y < clip.Max.y; y += 4.0f) {
+        const ImVec2 point(clip.Min.x + 2.0f, y);
+        if (!overChild(point)) {
+            return point;
+        }
+    }
+    return clip.GetCenter();
+}
+
 ImGuiID hashLabel(const std::string& label, ImGuiID seed) {
     return ImHashStr(label.c_str(), 0, seed);
 }
@@ -262,7 +287,7 @@ CommandResult UiDriver::scrollIntoView(Target& target, const std::string& path) 
             return CommandResult::success();
         }
         // The wheel scrolls the window under the mouse, as it does for a person.
-        g.IO.MousePos = clip.GetCenter();
+        g.IO.MousePos = wheelPoint(g, target.window);
         g.IO.MouseWheel = middle < clip.Min.y ? 1.0f : -1.0f;
         frame();
         use(host_).IO.MouseWheel = 0.0f;
