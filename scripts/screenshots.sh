@@ -12,11 +12,15 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 
 # The scene every screenshot is taken in.
-scene=(-c "sim_map orvelsgiant" -c "sim_kismet Level int 3" -c "sim_kismet Timing bool true"
+# The run is in its third level, so that the auto splitter's live view has something to say.
+scene=(-c "sim_map orvelsgiant" -c "sim_kismet Level int 1" -c "sim_kismet Timing bool false"
        -c "sim_kismet Deaths int 2" -c "sim_kismet Spawn vector 120 -4500 17"
        -c "sim_kismet displaytimer string 01:23" -c "sim_car_velocity 0 900 0"
        -c "speedrun_livesplit_connect" -c "sim_tick 120" -c "speedrun_savestate_save" -c ui_open
-       -c "ui_pick_map giant \"Orvel's Giant Rings\"")
+       -c "ui_pick_map giant \"Orvel's Giant Rings\""
+       -c "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map"
+       -c "sim_kismet Timing bool true" -c "sim_wait 3" -c "sim_kismet Level int 2"
+       -c "sim_wait 4" -c "sim_kismet Level int 3" -c "sim_wait 2")
 
 "$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
 mapfile -t tabs < <("$kordane" --kordane-path "$home" "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')

@@ -121,13 +121,14 @@ void AutoSplitterComponent::Render() {
             isEnabled = false;
         }
         VerticalGap();
+        // First under the button: what a runner whose timer did not split looks for.
+        RenderLiveView();
+        VerticalGap();
         RenderSwitch("Auto Start", isAutoStartEnabled, GetStartDescription());
         ImGui::Spacing();
         RenderSwitch("Auto Split", isAutoSplitEnabled, GetSplitDescription());
         ImGui::Spacing();
         RenderSwitch("Auto Reset", isAutoResetEnabled, GetResetDescription());
-        VerticalGap();
-        RenderLiveView();
         VerticalGap();
     } else if (connected) {
         if (ImGui::Button("Enable Auto Splitter For This Map")) {
