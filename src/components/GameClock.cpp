@@ -1,21 +1,16 @@
 #include "GameClock.h"
 
-#include <algorithm>
 #include <cstdio>
 
 void GameClock::OnCarReport(std::uintptr_t car) {
-    const bool reportedAgain =
-        std::find(carsThisTick.begin(), carsThisTick.end(), car) != carsThisTick.end();
-    if (car == 0 || reportedAgain || carsThisTick.empty()) {
+    if (boundary.BeginsTick(car)) {
         ++tick;
-        carsThisTick.clear();
     }
-    carsThisTick.push_back(car);
 }
 
 void GameClock::Restart() {
     tick = 0;
-    carsThisTick.clear();
+    boundary.Reset();
 }
 
 std::string GameClock::Text() const {

@@ -4,7 +4,8 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "components/TickBoundary.h"
 
 // The game reports every car's input once per physics tick, 120 ticks to the second; a car
 // that reports again begins the next tick. The host offers no clock of the game's own, so
@@ -25,6 +26,6 @@ class GameClock {
     std::string Text() const;
 
   private:
-    std::vector<std::uintptr_t> carsThisTick;
+    TickBoundary boundary;
     std::atomic<int64_t> tick{0};
 };

@@ -44,7 +44,7 @@ void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost, s
         std::lock_guard lock(mutex);
         variables.clear();
         // The next match's cars are new: its first report must refresh.
-        carsSinceRefresh.clear();
+        tickBoundary.Reset();
     }
 }
 
@@ -55,12 +55,9 @@ KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper&
 }
 
 void KismetVariableManager::RefreshOncePerTick(std::uintptr_t car) {
-    const bool reportedAgain =
-        std::find(carsSinceRefresh.begin(), carsSinceRefresh.end(), car) != carsSinceRefresh.end();
-    if (car == 0 || reportedAgain || carsSinceRefresh.empty()) {
-        Refresh();
+    if (tickBoundary.BeginsTick(car)) {
+        ReadAll();
     }
-    carsSinceRefresh.push_back(car);
 }
 
 void KismetVariableManager::ReadInto(KismetVariable& variable, const std::string& name,
@@ -102,7 +99,12 @@ void KismetVariableManager::ReadInto(KismetVariable& variable, const std::string
 }
 
 void KismetVariableManager::Refresh() {
-    carsSinceRefresh.clear();
+    // The next report reads the variables again, as the first of a tick does.
+    tickBoundary.Reset();
+    ReadAll();
+}
+
+void KismetVariableManager::ReadAll() {
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
         spare.clear();
@@ -197,7 +199,7 @@ void KismetVariableManager::SetString(const std::string& name, const std::string
 
 void KismetVariableManager::Write(const KismetVariable& variable) {
     // The next report reads the variables again, as the first of a tick does.
-    carsSinceRefresh.clear();
+    tickBoundary.Reset();
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
         return;

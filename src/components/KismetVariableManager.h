@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "components/KismetVariable.h"
+#include "components/TickBoundary.h"
 #include "host/GameWrapper.h"
 #include "host/SequenceVariableWrapper.h"
 
@@ -68,6 +69,8 @@ class KismetVariableManager {
 
   private:
     void RefreshOncePerTick(std::uintptr_t car);
+    // Re-reads every variable of the main sequence.
+    void ReadAll();
     // The variable of that name in the list, which the host's order keeps sorted by name;
     // null when there is none. Under the mutex.
     const KismetVariable* Lookup(std::string_view name) const;
@@ -80,7 +83,7 @@ class KismetVariableManager {
 
     // Game thread only. The list before the last refresh, refilled in place by the next one.
     std::vector<KismetVariable> spare;
-    // The cars that reported since the last refresh; emptied by a write too, so that the
-    // next report refreshes.
-    std::vector<std::uintptr_t> carsSinceRefresh;
+    // Reset by every refresh outside a report and by every write, so that the next report
+    // refreshes.
+    TickBoundary tickBoundary;
 };
