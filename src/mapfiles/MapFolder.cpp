@@ -9,11 +9,6 @@ namespace mapfile {
 
 namespace {
 
-std::string Utf8(const std::filesystem::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 void ReadOne(const std::filesystem::path& path, MapFile& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
@@ -36,6 +31,11 @@ void ReadOne(const std::filesystem::path& path, MapFile& file) {
 
 }  // namespace
 
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::filesystem::path MapFolderIn(const std::filesystem::path& kordanePath) {
     return kordanePath / "data" / "splitwright" / "maps";
 }
@@ -53,7 +53,7 @@ std::vector<MapFile> ReadMapFolder(const std::filesystem::path& folder) {
     std::sort(paths.begin(), paths.end());
     std::vector<MapFile> files(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
-        files[i].fileName = Utf8(paths[i].filename());
+        files[i].fileName = PathText(paths[i].filename());
         ReadOne(paths[i], files[i]);
     }
     return files;

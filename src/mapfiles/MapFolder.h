@@ -16,6 +16,9 @@ struct MapFile {
     ParseResult result;
 };
 
+// A path as console text: UTF-8 on every system (Windows' narrow paths use its code page).
+std::string PathText(const std::filesystem::path& path);
+
 // Where the plugin looks for map files under the host's folder.
 std::filesystem::path MapFolderIn(const std::filesystem::path& kordanePath);
 

@@ -144,8 +144,7 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
                                file.fileName, file.source)});
     }
     if (files.empty()) {
-        const std::u8string where = folder.u8string();
-        Log("no map files (*.cfg) in " + std::string(where.begin(), where.end()) + ".");
+        Log("no map files (*.cfg) in " + mapfile::PathText(folder) + ".");
     } else {
         Log("loaded " + std::to_string(plan.size()) + " map" + (plan.size() == 1 ? "" : "s") +
             (leftOut > 0
