@@ -1,10 +1,25 @@
 #include "LineReader.h"
 
 namespace livesplit {
+namespace {
 
-LineReader::Status LineReader::feed(std::string_view bytes,
-                                    const std::function<void(const std::string&)>& onLine) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+void LineReader::feed(std::string_view bytes, const OnLine& onLine) {
     for (char c : bytes) {
+        if (!pastStart_) {
+            if (c == kByteOrderMark[markMatched_]) {
+                if (++markMatched_ == kByteOrderMark.size()) {
+                    pastStart_ = true;
+                }
+                continue;
+            }
+            // Not a mark after all: what matched of it is text.
+            pastStart_ = true;
+            pending_.append(kByteOrderMark.substr(0, markMatched_));
+        }
         const bool lineFeed = c == '\n';
         if (lineFeed && afterCarriageReturn_) {
             afterCarriageReturn_ = false;
@@ -12,20 +27,31 @@ LineReader::Status LineReader::feed(std::string_view bytes,
         }
         afterCarriageReturn_ = c == '\r';
         if (lineFeed || c == '\r') {
-            onLine(pending_);
-            pending_.clear();
+            endLine(onLine);
             continue;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 && c != '\t') {
-            return Status::Garbage;
+        if (pending_.size() < kMaxLine) {
+            pending_ += c;
+        } else {
+            cut_ = true;
         }
-        if (pending_.size() >= kMaxLine) {
-            return Status::LineTooLong;
-        }
-        pending_ += c;
     }
-    return Status::Ok;
+}
+
+void LineReader::finish(const OnLine& onLine) {
+    if (!pastStart_ && markMatched_ > 0) {
+        pending_.append(kByteOrderMark.substr(0, markMatched_));
+        markMatched_ = 0;
+    }
+    if (!pending_.empty() || cut_) {
+        endLine(onLine);
+    }
+}
+
+void LineReader::endLine(const OnLine& onLine) {
+    onLine(pending_, cut_);
+    pending_.clear();
+    cut_ = false;
 }
 
 }  // namespace livesplit

@@ -20,28 +20,20 @@ class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
     }
 
     void read() {
-        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](
-                                                           const std::error_code& error,
-                                                           std::size_t size) {
-            if (error) {
-                self->server_.log("LiveSplit Server: a client left (" + error.message() + ")");
-                return;
-            }
-            const auto status = self->reader_.feed(
-                std::string_view(self->buffer_.data(), size),
-                [&](const std::string& line) { self->server_.onLine(line, self); });
-            if (status != LineReader::Status::Ok) {
-                self->server_.log(status == LineReader::Status::LineTooLong
-                                      ? "LiveSplit Server: dropped a client that sent a line "
-                                        "over 4 KiB"
-                                      : "LiveSplit Server: dropped a client that sent a control "
-                                        "byte");
-                std::error_code ignored;
-                self->socket_.close(ignored);
-                return;
-            }
-            self->read();
-        });
+        socket_.async_read_some(
+            asio::buffer(buffer_),
+            [self = shared_from_this()](const std::error_code& error, std::size_t size) {
+                auto onLine = [&](const std::string& line, bool cut) {
+                    self->server_.onLine(line, cut, self);
+                };
+                if (error) {
+                    self->reader_.finish(onLine);
+                    self->server_.log("LiveSplit Server: a client left (" + error.message() + ")");
+                    return;
+                }
+                self->reader_.feed(std::string_view(self->buffer_.data(), size), onLine);
+                self->read();
+            });
     }
 
     void reply(std::string line) {
@@ -85,34 +77,24 @@ LiveSplitServer::~LiveSplitServer() {
 }
 
 bool LiveSplitServer::start(std::string* error) {
-    const std::pair<const char*, bool> addresses[] = {{"127.0.0.1", true}, {"::1", false}};
-    for (const auto& [address, required] : addresses) {
-        try {
-            auto acceptor = std::make_unique<asio::ip::tcp::acceptor>(context_);
-            // Port 0 takes a free port for IPv4; IPv6 then uses the same one.
-            const unsigned short port = acceptors_.empty() ? options_.port : this->port();
-            const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address), port);
-            acceptor->open(endpoint.protocol());
+    // IPv4 only, as LiveSplit listens: a client that tries ::1 first must fall back.
+    try {
+        auto acceptor = std::make_unique<asio::ip::tcp::acceptor>(context_);
+        const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), options_.port);
+        acceptor->open(endpoint.protocol());
 #ifndef _WIN32
-            // A server stopped and started again takes its port back at once, as LiveSplit's
-            // does. Windows allows that without the option, and there the option would let
-            // another program take a port that is in use.
-            acceptor->set_option(asio::socket_base::reuse_address(true));
+        // A server stopped and started again takes its port back at once, as LiveSplit's
+        // does. Windows allows that without the option, and there the option would let
+        // another program take a port that is in use.
+        acceptor->set_option(asio::socket_base::reuse_address(true));
 #endif
-            if (endpoint.address().is_v6()) {
-                acceptor->set_option(asio::ip::v6_only(true));
-            }
-            acceptor->bind(endpoint);
-            acceptor->listen();
-            acceptors_.push_back(std::move(acceptor));
-        } catch (const std::system_error& failure) {
-            if (required) {
-                *error = std::string("cannot listen on ") + address + ":" +
-                         std::to_string(options_.port) + ": " + failure.code().message();
-                acceptors_.clear();
-                return false;
-            }
-        }
+        acceptor->bind(endpoint);
+        acceptor->listen();
+        acceptors_.push_back(std::move(acceptor));
+    } catch (const std::system_error& failure) {
+        *error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " +
+                 failure.code().message();
+        return false;
     }
     for (auto& acceptor : acceptors_) {
         accept(*acceptor);
@@ -167,6 +149,23 @@ void LiveSplitServer::settleStep(const std::shared_ptr<std::promise<void>>& sett
     asio::post(context_, [this, settled, pending] { settleStep(settled, !pending); });
 }
 
+void LiveSplitServer::dropClients() {
+    asio::post(context_, [this] {
+        for (const auto& known : sessions_) {
+            if (auto session = known.lock()) {
+                session->close();
+            }
+        }
+    });
+}
+
+double LiveSplitServer::wallNow() {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    lastWall_ = wall > lastWall_ ? wall : lastWall_ + 1e-7;
+    return lastWall_;
+}
+
 double LiveSplitServer::now() const {
     if (options_.clock) {
         return options_.clock();
@@ -180,21 +179,48 @@ void LiveSplitServer::log(const std::string& text) const {
     }
 }
 
-void LiveSplitServer::onLine(const std::string& line, const std::shared_ptr<Session>& session) {
+void LiveSplitServer::onLine(const std::string& line, bool cut,
+                             const std::shared_ptr<Session>& session) {
     const double at = now();
+    const Instant instant{at, wallNow()};
     LiveSplitTimer::Outcome outcome;
+    std::optional<Duration> gameTime;
     {
         std::lock_guard lock(mutex_);
         received_.push_back({at, line});
-        outcome = timer_.apply(line, at);
+        outcome = timer_.apply(line, instant);
+        gameTime = timer_.currentGameTime(at);
     }
-    if (outcome.kind == LiveSplitTimer::Kind::Unknown) {
-        log("LiveSplit Server: [" + formatTime(at) + "] ignored unknown command \"" + line + "\"");
-        return;
-    }
-    log("LiveSplit Server: [" + formatTime(at) + "] " + line);
-    if (outcome.kind == LiveSplitTimer::Kind::Query) {
-        session->reply(outcome.reply);
+    const std::string stamp = "LiveSplit Server: [" + formatTime(at) + "] ";
+    // Logged cut short, and without its control bytes, so that the log stays readable.
+    auto shown = [&] {
+        std::string text;
+        for (char c : line.substr(0, 80)) {
+            text += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+        }
+        return text + (cut || line.size() > 80 ? "..." : "");
+    };
+    switch (outcome.kind) {
+        case LiveSplitTimer::Kind::Unknown:
+            log(stamp + "ignored unknown command \"" + shown() + "\"");
+            return;
+        case LiveSplitTimer::Kind::BadArgument:
+            log(stamp + "ignored \"" + shown() + "\": " + outcome.reply);
+            return;
+        case LiveSplitTimer::Kind::GameTimeWord:
+            // Sent ten times a second while a run goes on: the table and the split lines
+            // show where it stands.
+            if (line.rfind("setgametime", 0) != 0) {
+                log(stamp + line);
+            }
+            return;
+        case LiveSplitTimer::Kind::TimerWord:
+            log(stamp + line + (gameTime ? " (game time " + formatFineTime(*gameTime) + ")" : ""));
+            return;
+        case LiveSplitTimer::Kind::Query:
+            log(stamp + line);
+            session->reply(outcome.reply);
+            return;
     }
 }
 
@@ -215,6 +241,11 @@ TimerPhase LiveSplitServer::phase() const {
 int LiveSplitServer::splitIndex() const {
     std::lock_guard lock(mutex_);
     return timer_.splitIndex();
+}
+
+std::optional<Duration> LiveSplitServer::gameTime() const {
+    std::lock_guard lock(mutex_);
+    return timer_.currentGameTime(now());
 }
 
 void LiveSplitServer::setSegments(int segments) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,10 @@
 
 namespace livesplit {
 
-// Serves any number of clients on its own thread. A client that sends a control byte or a
-// line over 4 KiB, or breaks the connection, is dropped without harming the others. Every
-// public operation is thread-safe.
+// Serves any number of clients on its own thread, as LiveSplit's server does: on IPv4 only;
+// a client is kept whatever it sends (a line that is no command is logged and ignored); a
+// line cut off by the client closing is still acted on. Every public operation is
+// thread-safe.
 class LiveSplitServer {
   public:
     static constexpr unsigned short kDefaultPort = 16834;
@@ -43,8 +45,7 @@ class LiveSplitServer {
     LiveSplitServer(const LiveSplitServer&) = delete;
     LiveSplitServer& operator=(const LiveSplitServer&) = delete;
 
-    // Listens on 127.0.0.1 and, where the machine has it, ::1. False with *error when the
-    // IPv4 port cannot be taken.
+    // Listens on 127.0.0.1. False with *error when the port cannot be taken.
     bool start(std::string* error);
 
     // The IPv4 port listened on (the chosen one when started with port 0).
@@ -52,6 +53,8 @@ class LiveSplitServer {
     std::vector<Received> received() const;
     TimerPhase phase() const;
     int splitIndex() const;
+    // The timer's game time now; empty while nothing has set it for the attempt.
+    std::optional<Duration> gameTime() const;
     void setSegments(int segments);
     std::string table() const;
 
@@ -61,14 +64,21 @@ class LiveSplitServer {
     // LiveSplit beside a running game would stamp it. Not on the server's own thread.
     void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
 
+    // Ends every client's connection, as stopping LiveSplit's server and starting it again
+    // does; the timer and its run go on.
+    void dropClients();
+
   private:
     class Session;
     void accept(asio::ip::tcp::acceptor& acceptor);
     // True while a client has bytes the server has not read yet. Server thread only.
     bool unread();
     void settleStep(const std::shared_ptr<std::promise<void>>& settled, bool confirming);
-    void onLine(const std::string& line, const std::shared_ptr<Session>& session);
+    void onLine(const std::string& line, bool cut, const std::shared_ptr<Session>& session);
     double now() const;
+    // The wall clock since the server started, a little later for every line: two lines are
+    // never at one instant, as they never are for LiveSplit.
+    double wallNow();
     void log(const std::string& text) const;
 
     Options options_;
@@ -78,6 +88,7 @@ class LiveSplitServer {
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     // Clients connected now; touched only on the server's thread.
     std::vector<std::weak_ptr<Session>> sessions_;
+    double lastWall_ = 0;
 
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;

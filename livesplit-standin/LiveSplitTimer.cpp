@@ -16,6 +16,14 @@ constexpr PhaseName kPhaseNames[] = {
     {TimerPhase::Ended, "Ended"},
 };
 
+constexpr const char* kGameTimeWords[] = {
+    "setgametime",     "pausegametime", "unpausegametime",   "alwayspausegametime",
+    "setloadingtimes", "initgametime",  "getcurrentgametime"};
+
+std::string commandWord(const std::string& line) {
+    return line.substr(0, line.find(' '));
+}
+
 }  // namespace
 
 const char* phaseName(TimerPhase phase) {
@@ -36,26 +44,14 @@ std::optional<TimerPhase> parsePhase(const std::string& name) {
     return std::nullopt;
 }
 
-std::string formatTime(double seconds) {
-    if (seconds < 0) {
-        seconds = 0;
+bool isGameTimeLine(const std::string& line) {
+    const std::string word = commandWord(line);
+    for (const char* gameTimeWord : kGameTimeWords) {
+        if (word == gameTimeWord) {
+            return true;
+        }
     }
-    const long hundredths = static_cast<long>(seconds * 100.0 + 0.5);
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%ld:%02ld:%02ld.%02ld", hundredths / 360000,
-                  hundredths / 6000 % 60, hundredths / 100 % 60, hundredths % 100);
-    return buffer;
-}
-
-std::string formatLiveSplitTime(double seconds) {
-    if (seconds < 0) {
-        seconds = 0;
-    }
-    const long long ticks = static_cast<long long>(seconds * 1e7 + 0.5);
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld.%07lld", ticks / 36000000000LL,
-                  ticks / 600000000LL % 60, ticks / 10000000LL % 60, ticks % 10000000LL);
-    return buffer;
+    return false;
 }
 
 LiveSplitTimer::LiveSplitTimer(int segments) {
@@ -65,7 +61,7 @@ LiveSplitTimer::LiveSplitTimer(int segments) {
 void LiveSplitTimer::setSegments(int segments) {
     phase_ = TimerPhase::NotRunning;
     splitIndex_ = -1;
-    splitTimes_.assign(segments > 0 ? segments : 1, std::nullopt);
+    splits_.assign(segments > 0 ? segments : 1, SplitTime{});
 }
 
 double LiveSplitTimer::currentTime(double now) const {
@@ -75,61 +71,155 @@ double LiveSplitTimer::currentTime(double now) const {
         case TimerPhase::Paused:
             return pausedAt_ - startedAt_ - pausedFor_;
         case TimerPhase::Ended:
-            return splitTimes_.back().value_or(0);
+            return splits_.back().real.value_or(0);
         case TimerPhase::Running:
             break;
     }
     return now - startedAt_ - pausedFor_;
 }
 
-void LiveSplitTimer::start(double now) {
+std::optional<Duration> LiveSplitTimer::currentGameTime(double now) const {
+    switch (phase_) {
+        case TimerPhase::NotRunning:
+            return 0;
+        case TimerPhase::Ended:
+            return splits_.back().game;
+        case TimerPhase::Running:
+        case TimerPhase::Paused:
+            break;
+    }
+    if (gameTimePaused_) {
+        return gameTimePausedAt_;
+    }
+    if (!gameTimeInitialized_) {
+        return std::nullopt;
+    }
+    return toDuration(currentTime(now)) - loadingTimes_;
+}
+
+double LiveSplitTimer::wallRealTime(double wallNow) const {
+    return wallNow - wallStartedAt_ - wallPausedFor_;
+}
+
+void LiveSplitTimer::start(Instant now) {
     phase_ = TimerPhase::Running;
     splitIndex_ = 0;
-    startedAt_ = now;
+    startedAt_ = now.seconds;
     pausedFor_ = 0;
-    splitTimes_.assign(splitTimes_.size(), std::nullopt);
+    wallStartedAt_ = now.wallSeconds;
+    wallPausedFor_ = 0;
+    splits_.assign(splits_.size(), SplitTime{});
+    gameTimeInitialized_ = false;
+    if (alwaysPauseGameTime_) {
+        pauseGameTime(now.seconds);
+    }
 }
 
 void LiveSplitTimer::split(double now) {
-    splitTimes_[splitIndex_] = currentTime(now);
+    splits_[splitIndex_] = {currentTime(now), currentGameTime(now)};
     ++splitIndex_;
     if (splitIndex_ == segments()) {
         phase_ = TimerPhase::Ended;
     }
 }
 
-LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double now) {
-    const std::string word = line.substr(0, line.find(' '));
+void LiveSplitTimer::reset() {
+    phase_ = TimerPhase::NotRunning;
+    splitIndex_ = -1;
+    splits_.assign(splits_.size(), SplitTime{});
+    gameTimePaused_ = false;
+    gameTimePausedAt_.reset();
+    loadingTimes_ = 0;
+}
+
+void LiveSplitTimer::pauseGameTime(double now) {
+    if (!gameTimePaused_) {
+        gameTimePausedAt_ = currentGameTime(now);
+        gameTimePaused_ = true;
+    }
+}
+
+// Game time goes on from where it stood: what real time ran meanwhile becomes loading time.
+void LiveSplitTimer::unpauseGameTime(double now) {
+    if (gameTimePaused_) {
+        loadingTimes_ = gameTimePausedAt_ ? toDuration(currentTime(now)) - *gameTimePausedAt_ : 0;
+        gameTimePaused_ = false;
+        gameTimePausedAt_.reset();
+    }
+}
+
+LiveSplitTimer::Outcome LiveSplitTimer::applyGameTime(const std::string& word,
+                                                      const std::string& argument, double now) {
+    if (word == "getcurrentgametime") {
+        const auto time = currentGameTime(now);
+        return {Kind::Query, time ? formatTimeSpan(*time) : "-"};
+    }
+    if (word == "pausegametime") {
+        pauseGameTime(now);
+    } else if (word == "unpausegametime") {
+        alwaysPauseGameTime_ = false;
+        unpauseGameTime(now);
+    } else if (word == "alwayspausegametime") {
+        alwaysPauseGameTime_ = true;
+        pauseGameTime(now);
+    } else if (word == "initgametime") {
+        gameTimeInitialized_ = true;
+    } else {
+        const ParsedTime time = parseTime(argument);
+        if (!time.valid) {
+            return {Kind::BadArgument, "\"" + argument + "\" is not a time"};
+        }
+        if (word == "setloadingtimes") {
+            loadingTimes_ = time.value.value_or(0);
+        } else if (time.value) {  // setgametime; "-" sets nothing
+            gameTimeInitialized_ = true;
+            loadingTimes_ = toDuration(currentTime(now)) - *time.value;
+            if (gameTimePaused_) {
+                gameTimePausedAt_ = time.value;
+            }
+        }
+    }
+    return {Kind::GameTimeWord, {}};
+}
+
+LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, Instant now) {
+    const std::string word = commandWord(line);
     const bool running = phase_ == TimerPhase::Running;
     const bool paused = phase_ == TimerPhase::Paused;
+    // LiveSplit ignores a split while its real time is still zero.
+    const bool pastZero = running && wallRealTime(now.wallSeconds) > 0;
+    if (isGameTimeLine(line)) {
+        const auto space = line.find(' ');
+        return applyGameTime(word, space == std::string::npos ? "" : line.substr(space + 1),
+                             now.seconds);
+    }
     if (word == "starttimer" || word == "start") {
         if (phase_ == TimerPhase::NotRunning) {
             start(now);
         }
     } else if (word == "split") {
-        // LiveSplit ignores a split while its time is still zero.
-        if (running && currentTime(now) > 0) {
-            split(now);
+        if (pastZero) {
+            split(now.seconds);
         }
     } else if (word == "startorsplit") {
         if (phase_ == TimerPhase::NotRunning) {
             start(now);
-        } else if (running && currentTime(now) > 0) {
-            split(now);
+        } else if (pastZero) {
+            split(now.seconds);
         }
     } else if (word == "skipsplit") {
         if ((running || paused) && splitIndex_ < segments() - 1) {
-            splitTimes_[splitIndex_] = std::nullopt;
+            splits_[splitIndex_] = SplitTime{};
             ++splitIndex_;
         }
     } else if (word == "unsplit" || word == "undosplit") {
         if ((running || paused) && splitIndex_ > 0) {
             --splitIndex_;
-            splitTimes_[splitIndex_] = std::nullopt;
+            splits_[splitIndex_] = SplitTime{};
         } else if (phase_ == TimerPhase::Ended) {
             phase_ = TimerPhase::Running;
             splitIndex_ = segments() - 1;
-            splitTimes_[splitIndex_] = std::nullopt;
+            splits_[splitIndex_] = SplitTime{};
         }
     } else if (word == "pause") {
         // LiveSplit starts a timer that is not running when asked to pause it.
@@ -137,18 +227,18 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double no
             start(now);
         } else if (running) {
             phase_ = TimerPhase::Paused;
-            pausedAt_ = now;
+            pausedAt_ = now.seconds;
+            wallPausedAt_ = now.wallSeconds;
         }
     } else if (word == "resume") {
         if (paused) {
-            pausedFor_ += now - pausedAt_;
+            pausedFor_ += now.seconds - pausedAt_;
+            wallPausedFor_ += now.wallSeconds - wallPausedAt_;
             phase_ = TimerPhase::Running;
         }
     } else if (word == "reset") {
         if (phase_ != TimerPhase::NotRunning) {
-            phase_ = TimerPhase::NotRunning;
-            splitIndex_ = -1;
-            splitTimes_.assign(splitTimes_.size(), std::nullopt);
+            reset();
         }
     } else if (word == "getcurrenttimerphase" || word == "gettimerphase") {
         return {Kind::Query, phaseName(phase_)};
@@ -157,7 +247,12 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double no
     } else if (word == "getsplitcount") {
         return {Kind::Query, std::to_string(segments())};
     } else if (word == "getcurrenttime") {
-        return {Kind::Query, formatLiveSplitTime(currentTime(now))};
+        // In the runner's timing method, Game Time here, once something has set it.
+        const auto game =
+            gameTimeInitialized_ || gameTimePaused_ ? currentGameTime(now.seconds) : std::nullopt;
+        return {Kind::Query, formatTimeSpan(game ? *game : toDuration(currentTime(now.seconds)))};
+    } else if (word == "getcurrentrealtime") {
+        return {Kind::Query, formatTimeSpan(toDuration(currentTime(now.seconds)))};
     } else if (word == "ping") {
         return {Kind::Query, "pong"};
     } else {
@@ -167,13 +262,18 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, double no
 }
 
 std::string LiveSplitTimer::table(double now) const {
+    const auto game = currentGameTime(now);
     std::string text = std::string("Timer ") + phaseName(phase_) + ", split index " +
-                       std::to_string(splitIndex_) + ", time " + formatTime(currentTime(now));
+                       std::to_string(splitIndex_) + ", real time " + formatTime(currentTime(now)) +
+                       ", game time " + (game ? formatFineTime(*game) : "-") +
+                       "\n  segment  real time   game time";
     for (int i = 0; i < segments(); ++i) {
-        const auto& time = splitTimes_[i];
-        char row[64];
+        const auto& time = splits_[i];
+        char row[96];
         std::snprintf(
-            row, sizeof row, "\n  %3d  %s%s", i + 1, time ? formatTime(*time).c_str() : "-",
+            row, sizeof row, "\n  %7d  %-10s  %s%s", i + 1,
+            time.real ? formatTime(*time.real).c_str() : "-",
+            time.game ? formatFineTime(*time.game).c_str() : "-",
             i == splitIndex_ && (phase_ == TimerPhase::Running || phase_ == TimerPhase::Paused)
                 ? "  <- current"
                 : "");

@@ -63,6 +63,16 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
                            return CommandResult::success();
                        });
 
+    console.addBuiltin("livesplit_drop_clients", "livesplit_drop_clients",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_drop_clients");
+                           if (auto bad = args.checkCount(0, 0)) {
+                               return *bad;
+                           }
+                           server.dropClients();
+                           return CommandResult::success();
+                       });
+
     auto cursor = std::make_shared<std::size_t>(0);
     console.addCheck("livesplit", [&server, cursor](const Words& words) {
         CommandArgs args(words, "expect livesplit LINES (comma separated, - for none)");
@@ -71,18 +81,49 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
         }
         const auto expected = splitCommas(args.word(1));
         std::vector<std::string> got;
+        std::size_t seen = *cursor;
         const bool matched = waitFor([&] {
             const auto received = server.received();
             got.clear();
             for (std::size_t i = *cursor; i < received.size(); ++i) {
-                got.push_back(received[i].line);
+                // Game time follows the run ten times a second; `expect gametime` checks it.
+                if (!livesplit::isGameTimeLine(received[i].line)) {
+                    got.push_back(received[i].line);
+                }
             }
+            seen = received.size();
             return got == expected;
         });
-        *cursor += got.size();
+        *cursor = seen;
         if (!matched) {
             return CommandResult::failure("expect livesplit: the server received " +
                                           joinCommas(got) + ", not " + joinCommas(expected));
+        }
+        return CommandResult::success();
+    });
+
+    console.addCheck("gametime", [&server](const Words& words) {
+        CommandArgs args(words, "expect gametime SECONDS");
+        if (auto bad = args.checkCount(2, 2)) {
+            return *bad;
+        }
+        const livesplit::ParsedTime expected = livesplit::parseTime(args.word(1));
+        if (!expected.valid || !expected.value) {
+            return CommandResult::failure("expect gametime: \"" + args.word(1) +
+                                          "\" is not a time in seconds");
+        }
+        // To 0.0001 s: a thousand of LiveSplit's 100-ns units.
+        constexpr livesplit::Duration kTolerance = 1000;
+        std::optional<livesplit::Duration> got;
+        if (!waitFor([&] {
+                got = server.gameTime();
+                return got && *got - *expected.value <= kTolerance &&
+                       *expected.value - *got <= kTolerance;
+            })) {
+            return CommandResult::failure(
+                "expect gametime: the timer's game time is " +
+                (got ? livesplit::formatTimeSpan(*got) : std::string("not set")) + ", not " +
+                livesplit::formatTimeSpan(*expected.value));
         }
         return CommandResult::success();
     });

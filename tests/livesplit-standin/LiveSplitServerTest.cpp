@@ -66,17 +66,56 @@ TEST_F(LiveSplitServerTest, ClientsShareOneTimerAndQueriesAnswerTheAsker) {
                                                "getcurrenttimerphase"}));
 }
 
-TEST_F(LiveSplitServerTest, MisbehavingClientIsDroppedAndTheOthersCarryOn) {
-    Client good(server->port());
+// LiveSplit's server keeps every client, whatever it sends: control bytes, a byte order mark,
+// a line without end. What is no command is ignored.
+TEST_F(LiveSplitServerTest, ClientsAreKeptWhateverTheySend) {
     Client flooding(server->port());
     Client garbage(server->port());
-    flooding.send(std::string(5000, 'x'));
-    garbage.send(std::string("\x00\x01split\n", 8));
-    EXPECT_TRUE(flooding.closedByServer());
-    EXPECT_TRUE(garbage.closedByServer());
-    good.send("ping\r\n");
-    EXPECT_EQ(good.readLine(), "pong");
-    EXPECT_EQ(server->phase(), livesplit::TimerPhase::NotRunning);
+    Client marked(server->port());
+    flooding.send(std::string(3 * 4096, 'x') + "\nping\n");
+    EXPECT_EQ(flooding.readLine(), "pong");
+    const char garbageBytes[] = "\x00\x01split\n\x7fping\nping\n";
+    garbage.send(std::string(garbageBytes, sizeof garbageBytes - 1));
+    EXPECT_EQ(garbage.readLine(), "pong");
+    marked.send("\xEF\xBB\xBFstarttimer\r\ngetcurrenttimerphase\r\n");
+    EXPECT_EQ(marked.readLine(), "Running");
+    EXPECT_EQ(server->splitIndex(), 0) << "a split behind control bytes is no split";
+}
+
+TEST_F(LiveSplitServerTest, ALineCutOffByTheClientClosingIsActedOn) {
+    {
+        Client leaving(server->port());
+        leaving.send("starttimer");
+    }
+    Client staying(server->port());
+    staying.send("ping\n");
+    staying.readLine();
+    for (int i = 0; i < 200 && server->phase() != livesplit::TimerPhase::Running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Running);
+}
+
+// As LiveSplit's: a client that tries the IPv6 loopback first must fall back to IPv4.
+TEST_F(LiveSplitServerTest, ListensOnIPv4Only) {
+    asio::io_context context;
+    asio::ip::tcp::socket socket(context);
+    std::error_code error;
+    socket.connect({asio::ip::make_address("::1"), server->port()}, error);
+    EXPECT_TRUE(error);
+}
+
+TEST_F(LiveSplitServerTest, DroppedClientsLeaveTheRunGoing) {
+    Client client(server->port());
+    client.send("starttimer\npausegametime\nsetgametime 3.5\nping\n");
+    EXPECT_EQ(client.readLine(), "pong");
+    server->dropClients();
+    EXPECT_TRUE(client.closedByServer());
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Running);
+    EXPECT_EQ(server->gameTime(), 35000000);
+    Client again(server->port());
+    again.send("getcurrentgametime\n");
+    EXPECT_EQ(again.readLine(), "00:00:03.5000000");
 }
 
 TEST_F(LiveSplitServerTest, NewRunOfSegmentsStopsTheTimer) {
