@@ -215,7 +215,11 @@ void LiveSplitServer::onLine(const std::string& line, bool cut,
             }
             return;
         case LiveSplitTimer::Kind::TimerWord:
-            log(stamp + line + (gameTime ? " (game time " + formatFineTime(*gameTime) + ")" : ""));
+            // A split shows the game time it recorded.
+            log(stamp + line +
+                (gameTime && line.find("split") != std::string::npos
+                     ? " (game time " + formatFineTime(*gameTime) + ")"
+                     : ""));
             return;
         case LiveSplitTimer::Kind::Query:
             log(stamp + line);

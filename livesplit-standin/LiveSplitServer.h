@@ -59,7 +59,7 @@ class LiveSplitServer {
     std::string table() const;
 
     // Waits, up to `limit`, until every byte that clients have already written has been read
-    // and acted on. A host that runs its game faster than real time calls it after each tick,
+    // and acted on. A host that runs its game faster than real time calls it between ticks,
     // so that a line is stamped with the game time of the tick that sent it, as a real
     // LiveSplit beside a running game would stamp it. Not on the server's own thread.
     void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -44,8 +45,29 @@ void readLines(const std::function<bool(const std::string&)>& onLine) {
 
 // The stand-in LiveSplit Server inside the process, when asked for. A port already taken is
 // not fatal: a real or another stand-in server may be listening there.
-std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
-                                                           const Options& options) {
+// The time the embedded server stamps lines with. At wall-clock speed it is the game's time
+// when a line is read. In simulated time the game thread moves it only between ticks, once the
+// server has read what was sent: a line is stamped with the tick during or after which it was
+// sent, never with whichever tick its reading happened to overlap.
+class StampClock {
+  public:
+    explicit StampClock(const emu::Host& host) : host_(host) {}
+    double now() const { return paced_ ? seconds_.load() : host_.now(); }
+    // From now on the clock moves only by advance.
+    void pace() {
+        seconds_ = host_.now();
+        paced_ = true;
+    }
+    void advanceTo(double seconds) { seconds_ = seconds; }
+
+  private:
+    const emu::Host& host_;
+    std::atomic<bool> paced_{false};
+    std::atomic<double> seconds_{0};
+};
+
+std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host, const Options& options,
+                                                           const StampClock& clock) {
     if (!options.livesplitEmbedded) {
         return nullptr;
     }
@@ -53,7 +75,7 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
     serverOptions.port = options.livesplitPort;
     serverOptions.log = [&host](const std::string& line) { host.log().write(line); };
     // Split times in game time, so a scripted run shows the times it was played in.
-    serverOptions.clock = [&host] { return host.now(); };
+    serverOptions.clock = [&clock] { return clock.now(); };
     auto server = std::make_unique<livesplit::LiveSplitServer>(serverOptions);
     std::string error;
     if (!server->start(&error)) {
@@ -64,17 +86,24 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host,
     return server;
 }
 
-// A game that is not real-time runs far faster than the wall clock: each tick waits for the
-// embedded server to read what the tick sent, so split times are the game's and the same on
-// every run.
+// A game that is not real-time runs far faster than the wall clock: each tick waits, before it
+// begins and after it ends, for the embedded server to read what was sent (by the tick, or by
+// commands between ticks), so split times are the game's and the same on every run.
 class KeepPace {
   public:
-    KeepPace(emu::Host& host, livesplit::LiveSplitServer* server) : host_(host) {
-        if (server != nullptr) {
-            host.setAfterTick([server] { server->settle(); });
+    KeepPace(emu::Host& host, livesplit::LiveSplitServer* server, StampClock& clock) : host_(host) {
+        if (server == nullptr) {
+            return;
         }
+        clock.pace();
+        host.setBetweenTicks([&host, server, &clock](bool tickBegins) {
+            server->settle();
+            if (tickBegins) {
+                clock.advanceTo(host.now() + emu::Host::kTickSeconds);
+            }
+        });
     }
-    ~KeepPace() { host_.setAfterTick(nullptr); }
+    ~KeepPace() { host_.setBetweenTicks(nullptr); }
     KeepPace(const KeepPace&) = delete;
     KeepPace& operator=(const KeepPace&) = delete;
 
@@ -150,6 +179,7 @@ std::string setUp(emu::Host& host, const Options& options,
 // What a session adds to its host: the embedded LiveSplit Server and the link to the other
 // process. Declared after the host, so it goes first.
 struct StandIns {
+    std::unique_ptr<StampClock> clock;
     std::unique_ptr<livesplit::LiveSplitServer> livesplit;
     std::shared_ptr<netcode::NetcodeLink> link;
 };
@@ -157,7 +187,8 @@ struct StandIns {
 // Starts the stand-ins and loads the plugin; nullopt with *error when that fails.
 std::optional<StandIns> prepare(emu::Host& host, const Options& options, std::string* error) {
     StandIns standIns;
-    standIns.livesplit = startLiveSplit(host, options);
+    standIns.clock = std::make_unique<StampClock>(host);
+    standIns.livesplit = startLiveSplit(host, options, *standIns.clock);
     standIns.link = startLink(host, options, error);
     if (error->empty()) {
         *error = setUp(host, options, standIns.link);
@@ -218,7 +249,7 @@ int runSimulated(const Options& options) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
     }
-    const KeepPace pace(host, standIns->livesplit.get());
+    const KeepPace pace(host, standIns->livesplit.get(), *standIns->clock);
     if (!runGiven(host, options)) {
         return kExitCommandFailed;
     }

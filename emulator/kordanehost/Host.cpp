@@ -469,6 +469,9 @@ void Host::runCarInput() {
 }
 
 void Host::tick() {
+    if (betweenTicks_) {
+        betweenTicks_(true);
+    }
     if (options_.realtime) {
         if (ticks_ == 0) {
             realtimeStart_ = std::chrono::steady_clock::now();
@@ -491,8 +494,8 @@ void Host::tick() {
     if (options_.framesOnGameThread && ticks_ % 2 == 0) {
         drawFrame();
     }
-    if (afterTick_) {
-        afterTick_();
+    if (betweenTicks_) {
+        betweenTicks_(false);
     }
 }
 

@@ -112,9 +112,12 @@ class Host {
     void reportPost(const std::string& eventName);
     // One tick: car input hooks, motion, game commands, timeouts, queued actions, a frame.
     void tick();
-    // Called at the end of every tick, on the game thread; null for none. Whoever sets it
-    // clears it before what it calls goes away.
-    void setAfterTick(std::function<void()> action) { afterTick_ = std::move(action); }
+    // Called on the game thread between ticks: before each tick begins (after whatever
+    // commands ran since the last one), with true, and after it ends, with false; null for
+    // none. Whoever sets it clears it before what it calls goes away.
+    void setBetweenTicks(std::function<void(bool tickBegins)> action) {
+        betweenTicks_ = std::move(action);
+    }
     double now() const { return static_cast<double>(ticks_) * kTickSeconds; }
     float gravity() const;
     float gameSpeed() const;
@@ -197,7 +200,7 @@ class Host {
     std::atomic<std::uint64_t> ticks_{0};
     std::atomic<bool> quitRequested_{false};
     std::chrono::steady_clock::time_point realtimeStart_;
-    std::function<void()> afterTick_;
+    std::function<void(bool)> betweenTicks_;
 };
 
 // Marks the host as inside a plugin callback while alive; unloads requested meanwhile run
