@@ -68,7 +68,7 @@ void Splitwright::RegisterEventHooks() {
         splitwright::events::kSetVehicleInput,
         [this](CarWrapper car, void* params, std::string eventName) {
             reportingCar = car.memory_address;
-            clock.OnCarReport(reportingCar);
+            clock->OnCarReport(reportingCar);
             FanOut(eventName, false, params);
         });
     for (const char* eventName : splitwright::events::kPostHooks) {
@@ -79,7 +79,7 @@ void Splitwright::RegisterEventHooks() {
 
 void Splitwright::FanOut(const std::string& eventName, bool isPost, void* params) {
     if (isPost && eventName == splitwright::events::kSoccarInitGame) {
-        clock.Restart();
+        clock->Restart();
     }
     for (auto& [title, component] : components) {
         component->OnEvent(eventName, isPost, params);

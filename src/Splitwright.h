@@ -40,7 +40,9 @@ class Splitwright : public BaseKordanePlugin {
     // the input is used and kept through the report after it (which names no car).
     std::uintptr_t ReportingCar() const { return reportingCar; }
     // The match's time, counted in the ticks of the cars' input reports. Any thread.
-    const GameClock& Clock() const { return clock; }
+    const GameClock& Clock() const { return *clock; }
+    // For what outlives this object (the library's LiveSplit manager): gone with it.
+    std::weak_ptr<const GameClock> ClockReference() const { return clock; }
 
     // Tab title and component, in tab order. Read by the overlay, changed only by onLoad and
     // onUnload, which the host never runs while a frame is drawn.
@@ -51,5 +53,5 @@ class Splitwright : public BaseKordanePlugin {
     void FanOut(const std::string& eventName, bool isPost, void* params);
 
     std::uintptr_t reportingCar = 0;
-    GameClock clock;
+    std::shared_ptr<GameClock> clock = std::make_shared<GameClock>();
 };

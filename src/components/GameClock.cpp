@@ -5,6 +5,7 @@
 void GameClock::OnCarReport(std::uintptr_t car) {
     if (boundary.BeginsTick(car)) {
         ++tick;
+        ++totalTicks;
     }
 }
 

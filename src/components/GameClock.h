@@ -21,6 +21,9 @@ class GameClock {
     void Restart();
 
     int64_t Tick() const { return tick; }
+    // Ticks since the clock was made, never restarted: for times that may span a new match
+    // (a run through a map reload).
+    int64_t TotalTicks() const { return totalTicks; }
     double Seconds() const { return static_cast<double>(tick) / kTicksPerSecond; }
     // "12.342 s, tick 1481"
     std::string Text() const;
@@ -28,4 +31,5 @@ class GameClock {
   private:
     TickBoundary boundary;
     std::atomic<int64_t> tick{0};
+    std::atomic<int64_t> totalTicks{0};
 };

@@ -79,6 +79,11 @@ void LiveSplitClient::Connect(const std::string& host, const std::string& port,
                     if (error) {
                         CloseSocket();
                     } else {
+                        // Lines are written at once from the calling thread; a full socket
+                        // must turn them over to the I/O thread, never block the game.
+                        std::error_code ignored;
+                        socket.non_blocking(true, ignored);
+                        ++connections;
                         connected = true;
                         StartRead();
                     }
@@ -125,26 +130,77 @@ void LiveSplitClient::StartRead() {
                            });
 }
 
-void LiveSplitClient::Send(const std::string& message, ResultCallback callback) {
+bool LiveSplitClient::Send(std::string_view message, ResultCallback callback, Report report) {
     if (connecting) {
         callback(false,
                  "A message cannot be sent to the LiveSplit Server while attempting to establish a "
                  "connection...");
-        return;
+        return false;
     }
+    std::error_code failure;
     {
         std::lock_guard lock(socketMutex);
         if (connected) {
-            queued.push_back({message + "\r\n", message, std::move(callback)});
-            if (!writing) {
-                WriteNext();
+            if (writing || !queued.empty()) {
+                queued.push_back({std::string(message) + "\r\n", std::string(message),
+                                  std::move(callback), report});
+                return true;
             }
-            return;
+            if (WriteAtOnce(message, callback, report, failure)) {
+                return true;
+            }
         }
+    }
+    if (failure) {
+        std::deque<Line> failed;
+        failed.push_back({{}, std::string(message), std::move(callback), report});
+        ReportNotSent(std::move(failed), failure);
+        OnConnectionLost(failure);
+        return true;
     }
     callback(false,
              "A connection must be established to the LiveSplit Server before a message can "
              "be sent.");
+    return false;
+}
+
+bool LiveSplitClient::WriteAtOnce(std::string_view message, ResultCallback& callback, Report report,
+                                  std::error_code& error) {
+    // Short lines, the game-time ones among them, are put together on the stack.
+    std::array<char, 64> shortLine;
+    std::string longLine;
+    std::string_view bytes;
+    if (message.size() + 2 <= shortLine.size()) {
+        message.copy(shortLine.data(), message.size());
+        shortLine[message.size()] = '\r';
+        shortLine[message.size() + 1] = '\n';
+        bytes = std::string_view(shortLine.data(), message.size() + 2);
+    } else {
+        longLine = std::string(message) + "\r\n";
+        bytes = longLine;
+    }
+    const std::size_t written = socket.write_some(asio::buffer(bytes.data(), bytes.size()), error);
+    if (error == asio::error::would_block || error == asio::error::try_again) {
+        error.clear();
+    } else if (error) {
+        return false;
+    }
+    if (written < bytes.size()) {
+        writing = true;
+        auto line = std::make_shared<Line>(
+            Line{std::string(bytes), std::string(message), std::move(callback), report});
+        WriteFrom(std::move(line), written);
+        return true;
+    }
+    if (report == Report::Always) {
+        // Reported on the I/O thread, after whatever it is reporting now (the connection
+        // that just opened, say), as every other send is.
+        asio::post(context, [callback = std::move(callback), message = std::string(message)] {
+            callback(true,
+                     "'" + message + "' message was successfully sent to the LiveSplit Server.");
+        });
+    }
+    return true;
 }
 
 void LiveSplitClient::WriteNext() {
@@ -195,8 +251,11 @@ void LiveSplitClient::WriteFrom(std::shared_ptr<Line> line, std::size_t written)
                 }
                 return;
             }
-            line->callback(true, "'" + line->message +
-                                     "' message was successfully sent to the LiveSplit Server.");
+            if (line->report == Report::Always) {
+                line->callback(true,
+                               "'" + line->message +
+                                   "' message was successfully sent to the LiveSplit Server.");
+            }
             std::lock_guard lock(socketMutex);
             if (current == generation && connected) {
                 WriteNext();

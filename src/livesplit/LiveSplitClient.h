@@ -4,12 +4,14 @@
 #include <array>
 #include <asio.hpp>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 // Reports the outcome of one operation, exactly once. Connect and send completions report
@@ -21,7 +23,9 @@ using ResultCallback = std::function<void(bool success, std::string message)>;
 // read stays pending, so the moment the server closes the connection is the moment the
 // client knows (LiveSplit's server answers only queries; whatever it sends is discarded).
 // Lines are written one after another in the order Send was called; each is reported as sent
-// once it was written whole, or as not sent.
+// once it was written whole, or as not sent. A line is written at once, on the calling thread,
+// when nothing is waiting before it and the socket takes it whole, as it nearly always does:
+// it leaves on the game tick that decided it, not whenever the I/O thread next runs.
 class LiveSplitClient {
   public:
     LiveSplitClient();
@@ -37,22 +41,32 @@ class LiveSplitClient {
     void Connect(const std::string& host, const std::string& port, ResultCallback callback);
     // Also succeeds, quietly, for a connection the server has closed since it was opened.
     void Disconnect(ResultCallback callback);
-    // Writes message followed by CR LF. Refused, and never sent later, unless connected.
-    void Send(const std::string& message, ResultCallback callback);
+    enum class Report { Always, FailureOnly };
+    // Writes message followed by CR LF. Refused, and never sent later, unless connected; true
+    // when accepted. With Report::FailureOnly a line that goes out is not reported, and one
+    // written at once costs no allocation: for lines sent many times a second.
+    bool Send(std::string_view message, ResultCallback callback, Report report = Report::Always);
     bool IsConnected() const { return connected; }
     bool IsConnecting() const { return connecting; }
+    // How many connections have been established so far: a new one is a new number.
+    std::uint64_t ConnectionCount() const { return connections; }
 
   private:
     struct Line {
         std::string bytes;
         std::string message;
         ResultCallback callback;
+        Report report = Report::Always;
     };
     using Work = asio::executor_work_guard<asio::io_context::executor_type>;
 
     // Joins an I/O thread that has finished and starts one for a new connection.
     void StartWorker();
-    // All five with socketMutex held.
+    // All six with socketMutex held.
+    // Writes the line on this thread if the socket takes it; what it does not take is queued.
+    // False when the connection failed under it.
+    bool WriteAtOnce(std::string_view message, ResultCallback& callback, Report report,
+                     std::error_code& error);
     void StartRead();
     void WriteNext();
     void WriteFrom(std::shared_ptr<Line> line, std::size_t written);
@@ -82,6 +96,7 @@ class LiveSplitClient {
 
     // A connection is established and has not ended since.
     std::atomic<bool> connected{false};
+    std::atomic<std::uint64_t> connections{0};
     // A connection attempt is in progress. Never true together with connected.
     std::atomic<bool> connecting{false};
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "GameEventNames.h"
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
 #include "livesplit/LiveSplitManager.h"
@@ -88,7 +89,14 @@ LiveSplitComponent::LiveSplitComponent(Splitwright* plugin)
             "", kPermission);
     }
     RegisterSettings();
+    manager->SetGameClock(plugin->ClockReference());
     ScheduleRetry();
+}
+
+void LiveSplitComponent::OnEvent(const std::string& eventName, bool isPost, void*) {
+    if (!isPost && eventName == splitwright::events::kSetVehicleInput) {
+        manager->OnGameTick();
+    }
 }
 
 void LiveSplitComponent::RegisterSettings() {
@@ -100,6 +108,9 @@ void LiveSplitComponent::RegisterSettings() {
     auto keep = console.registerCvar(kKeepConnectedCvar, "1",
                                      "Reconnect by itself when the LiveSplit Server goes away",
                                      true, true, 0.0f, true, 1.0f);
+    auto gameTime = console.registerCvar(
+        kGameTimeCvar, "1", "Send LiveSplit the run's game time, counted in the game's ticks", true,
+        true, 0.0f, true, 1.0f);
     // A bad value is put back at once, so neither the manager nor the saved config keeps it.
     auto serverChanged = [this](const char* what, bool (*valid)(const std::string&)) {
         return lifetime.guard([this, what, valid](std::string oldValue, CVarWrapper cvar) {
@@ -131,7 +142,17 @@ void LiveSplitComponent::RegisterSettings() {
         }
         manager->SetKeepConnected(on);
     }));
+    gameTime.addOnValueChanged(lifetime.guard([this](std::string, CVarWrapper cvar) {
+        const bool on = cvar.getBoolValue();
+        {
+            std::lock_guard lock(settingsMutex);
+            shownSendGameTime = on;
+        }
+        manager->SetSendGameTime(on);
+    }));
     std::lock_guard lock(settingsMutex);
+    shownSendGameTime = gameTime.getBoolValue();
+    manager->SetSendGameTime(shownSendGameTime);
     shownHost = host.getStringValue();
     shownPort = port.getStringValue();
     shownKeepConnected = keep.getBoolValue();
@@ -151,11 +172,13 @@ void LiveSplitComponent::RenderSettings() {
     std::string host;
     std::string port;
     bool keepConnected = true;
+    bool sendGameTime = true;
     {
         std::lock_guard lock(settingsMutex);
         host = shownHost;
         port = shownPort;
         keepConnected = shownKeepConnected;
+        sendGameTime = shownSendGameTime;
     }
     ImGui::Text("LiveSplit Server (used at the next connect):");
     // Typed values go to the host's variables on the game thread, which checks them.
@@ -184,6 +207,13 @@ void LiveSplitComponent::RenderSettings() {
     if (ImGui::Checkbox("Reconnect Automatically", &keep)) {
         set(kKeepConnectedCvar, keep ? "1" : "0");
     }
+    bool gameTime = sendGameTime;
+    if (ImGui::Checkbox("Send Game Time", &gameTime)) {
+        set(kGameTimeCvar, gameTime ? "1" : "0");
+    }
+    ImGui::TextWrapped(
+        "Game time counts the game's own ticks: loads and hitches do not count. Compare "
+        "against Game Time in LiveSplit to time runs by it.");
 }
 
 void LiveSplitComponent::Render() {

@@ -25,12 +25,16 @@ class LiveSplitComponent : public PluginComponentBase {
     static constexpr const char* kHostCvar = "speedrun_livesplit_host";
     static constexpr const char* kPortCvar = "speedrun_livesplit_port";
     static constexpr const char* kKeepConnectedCvar = "speedrun_livesplit_keep_connected";
+    static constexpr const char* kGameTimeCvar = "speedrun_livesplit_gametime";
     // How often a lost connection is tried again, in game seconds.
     static constexpr float kRetrySeconds = 3.0f;
 
     // Registers the ten console commands and the three saved settings (server host, port,
     // keep connected), and starts the retry loop of a connection that should be kept.
     explicit LiveSplitComponent(Splitwright* plugin);
+
+    // Every car's input report gives the manager its turn to send the run's game time.
+    void OnEvent(const std::string& eventName, bool isPost, void* params) override;
 
     // The connection state, the status message, the controls of the current state and the
     // settings; every press is handed to the game thread.
@@ -48,6 +52,7 @@ class LiveSplitComponent : public PluginComponentBase {
     std::string shownHost;
     std::string shownPort;
     bool shownKeepConnected = true;
+    bool shownSendGameTime = true;
     // What the runner is typing, overlay thread only; it shows the setting while the field is
     // not being edited.
     std::array<char, 256> hostField{};

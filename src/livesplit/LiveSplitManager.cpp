@@ -1,6 +1,7 @@
 #include "LiveSplitManager.h"
 
 #include "Splitwright.h"
+#include "components/GameClock.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ LiveSplitManager::LiveSplitManager(std::shared_ptr<CVarManagerWrapper> console,
                                    LiveSplitClient& client)
     : console(std::move(console)),
       client(&client),
-      statusCallback([this](bool, std::string message) { ReportStatus(message); }) {
+      statusCallback([this](bool, std::string message) { ReportStatus(message); }),
+      gameTimeCallback([this](bool success, std::string message) {
+          ReportGameTimeFailure(success, std::move(message));
+      }) {
     this->client->SetConnectionLostCallback(statusCallback);
 }
 
@@ -94,27 +98,121 @@ void LiveSplitManager::KeepConnected() {
     });
 }
 
+void LiveSplitManager::SetGameClock(std::weak_ptr<const GameClock> newClock) {
+    clock = std::move(newClock);
+}
+
+void LiveSplitManager::SetSendGameTime(bool on) {
+    sendGameTime = on;
+    if (!on) {
+        run.Stop();
+    }
+}
+
+std::optional<int64_t> LiveSplitManager::CurrentTick() const {
+    if (auto current = clock.lock()) {
+        return current->TotalTicks();
+    }
+    return std::nullopt;
+}
+
+void LiveSplitManager::ReportGameTimeFailure(bool success, std::string message) {
+    if (success) {
+        return;
+    }
+    const std::uint64_t connection = client->ConnectionCount();
+    if (gameTimeFailureReportedOn.exchange(connection) != connection) {
+        ReportStatus(message);
+    }
+}
+
+void LiveSplitManager::SendGameTime(std::string_view line) {
+    client->Send(line, gameTimeCallback, LiveSplitClient::Report::FailureOnly);
+}
+
+void LiveSplitManager::SendGameTimeFrom(int64_t tick, bool pause) {
+    if (pause) {
+        SendGameTime("pausegametime");
+    }
+    RunGameTime::LineBuffer buffer;
+    SendGameTime(RunGameTime::SetGameTimeLine(run.TicksAt(tick), buffer));
+    run.Heard(tick, client->ConnectionCount());
+}
+
+void LiveSplitManager::OnGameTick() {
+    if (!run.Running() || !client->IsConnected()) {
+        return;
+    }
+    const auto tick = CurrentTick();
+    if (!tick) {
+        return;
+    }
+    const bool reconnected = run.NeedsResync(client->ConnectionCount());
+    if (reconnected || run.UpdateDue(*tick)) {
+        SendGameTimeFrom(*tick, reconnected);
+    }
+}
+
+void LiveSplitManager::SendControl(const char* word) {
+    if (run.Running() && client->IsConnected() && run.NeedsResync(client->ConnectionCount())) {
+        if (const auto tick = CurrentTick()) {
+            SendGameTimeFrom(*tick, true);
+        }
+    }
+    client->Send(word, statusCallback);
+}
+
+void LiveSplitManager::SendStart(const char* word) {
+    if (!client->Send(word, statusCallback)) {
+        return;
+    }
+    const auto tick = CurrentTick();
+    if (!sendGameTime || !tick) {
+        return;
+    }
+    // A start LiveSplit may ignore (its timer is already going) still moves the run's start
+    // here: a runner who reset LiveSplit by hand must not get the old run's times.
+    run.Start(*tick, client->ConnectionCount());
+    SendGameTimeFrom(*tick, true);
+}
+
+void LiveSplitManager::SendSplit(const char* word) {
+    if (run.Running() && client->IsConnected()) {
+        if (const auto tick = CurrentTick()) {
+            SendGameTimeFrom(*tick, run.NeedsResync(client->ConnectionCount()));
+        }
+    }
+    client->Send(word, statusCallback);
+}
+
 void LiveSplitManager::StartTimer() {
-    client->Send("starttimer", statusCallback);
+    SendStart("starttimer");
 }
 void LiveSplitManager::Split() {
-    client->Send("split", statusCallback);
+    SendSplit("split");
 }
 void LiveSplitManager::Reset() {
+    run.Stop();
     client->Send("reset", statusCallback);
 }
 void LiveSplitManager::Pause() {
-    client->Send("pause", statusCallback);
+    SendControl("pause");
 }
 void LiveSplitManager::Resume() {
-    client->Send("resume", statusCallback);
+    SendControl("resume");
 }
 void LiveSplitManager::SkipSplit() {
-    client->Send("skipsplit", statusCallback);
+    SendControl("skipsplit");
 }
 void LiveSplitManager::UndoSplit() {
-    client->Send("unsplit", statusCallback);
+    SendControl("unsplit");
 }
 void LiveSplitManager::StartOrSplit() {
-    client->Send("startorsplit", statusCallback);
+    // LiveSplit splits a running timer and starts one that is not; the plugin knows only the
+    // runs it started itself.
+    if (run.Running()) {
+        SendSplit("startorsplit");
+    } else {
+        SendStart("startorsplit");
+    }
 }

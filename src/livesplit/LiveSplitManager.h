@@ -4,11 +4,15 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/CVarManagerWrapper.h"
 #include "livesplit/LiveSplitClient.h"
+#include "livesplit/RunGameTime.h"
 
+class GameClock;
 class Splitwright;
 
 // Belongs to the library, not to a load of the plugin: it keeps the connection, its state
@@ -49,6 +53,17 @@ class LiveSplitManager {
     bool IsConnecting() const { return client->IsConnecting(); }
     std::string GetStatusMessage() const;
 
+    // Game time. While on (the default), a start the plugin sends is followed by
+    // "pausegametime" and "setgametime 0", and every split is preceded by the game time of its
+    // tick, read from the clock; a run going on also hears its game time ten times a second.
+    // The clock belongs to the plugin object, which a reload replaces. Game thread.
+    void SetGameClock(std::weak_ptr<const GameClock> clock);
+    void SetSendGameTime(bool on);
+    bool IsSendingGameTime() const { return sendGameTime; }
+    // Called for every car's input report: sends the run's game time when it is due, and
+    // brings a new connection up to date. Game thread.
+    void OnGameTick();
+
     void StartTimer();
     void Split();
     void Reset();
@@ -59,6 +74,18 @@ class LiveSplitManager {
     void StartOrSplit();
 
   private:
+    // A start sent as word: the run's game time begins on this tick.
+    void SendStart(const char* word);
+    // A split sent as word, after the game time of this tick.
+    void SendSplit(const char* word);
+    // Any other line: after a reconnection, LiveSplit first hears where the run's time stands.
+    void SendControl(const char* word);
+    std::optional<int64_t> CurrentTick() const;
+    // pausegametime and the time of tick, on the current connection.
+    void SendGameTimeFrom(int64_t tick, bool pause);
+    void SendGameTime(std::string_view line);
+    void ReportGameTimeFailure(bool success, std::string message);
+
     // Stores the message as the status and logs it as "LiveSplit: " + message.
     void ReportStatus(const std::string& message);
     void ConnectTo(ResultCallback callback);
@@ -75,4 +102,13 @@ class LiveSplitManager {
     std::atomic<bool> keepConnected{true};
     // A Connect succeeded and the user has not disconnected since. Set on the I/O thread.
     std::atomic<bool> wantedByConnect{false};
+
+    std::atomic<bool> sendGameTime{true};
+    // Game thread only.
+    std::weak_ptr<const GameClock> clock;
+    RunGameTime run;
+    // Game-time lines report only their failures, once per connection: the number of the
+    // connection whose failure was reported. Any thread.
+    std::atomic<std::uint64_t> gameTimeFailureReportedOn{0};
+    ResultCallback gameTimeCallback;
 };

@@ -30,13 +30,25 @@ class LiveSplitFaults : public testing_support::MapsInHost {
         }
         return done();
     }
-    // Waits up to five seconds for the server to have read `count` lines. (A connection just
-    // made may not even be accepted yet, so the server's settle cannot be relied on here.)
+    // The timer's control lines the server read: what the plugin reports as sent (its
+    // game-time lines go unreported).
+    static std::vector<std::string> ControlLines(const livesplit::LiveSplitServer& server) {
+        std::vector<std::string> lines;
+        for (const auto& received : server.received()) {
+            if (!livesplit::isGameTimeLine(received.line)) {
+                lines.push_back(received.line);
+            }
+        }
+        return lines;
+    }
+    // Waits up to five seconds for the server to have read `count` control lines. (A
+    // connection just made may not even be accepted yet, so the server's settle cannot be
+    // relied on here.)
     static bool ReceivedLines(const livesplit::LiveSplitServer& server, std::size_t count) {
-        for (int i = 0; i < 500 && server.received().size() < count; ++i) {
+        for (int i = 0; i < 500 && ControlLines(server).size() < count; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return server.received().size() >= count;
+        return ControlLines(server).size() >= count;
     }
 };
 
@@ -69,7 +81,7 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
     const std::size_t sentBefore =
         CountLines(host->log().entries(), 0, "message was successfully sent");
     EXPECT_TRUE(ReceivedLines(*server, sentBefore));
-    EXPECT_EQ(server->received().size(), sentBefore);
+    EXPECT_EQ(ControlLines(*server).size(), sentBefore);
     EXPECT_EQ(sentBefore, 2u) << "starttimer and one split";
 
     server.reset();
@@ -104,9 +116,12 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
     EXPECT_TRUE(ReceivedLines(*server, 2));
     const auto after = host->log().entries();
     EXPECT_EQ(CountLines(after, outage, "message was successfully sent"), 2u);
-    ASSERT_EQ(server->received().size(), 2u);
-    EXPECT_EQ(server->received()[0].line, "split");
-    EXPECT_EQ(server->received()[1].line, "split");
+    EXPECT_EQ(ControlLines(*server), (std::vector<std::string>{"split", "split"}));
+    // Before anything else, the new connection hears where the run's game time stands.
+    const auto received = server->received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[0].line, "pausegametime");
+    EXPECT_EQ(received[1].line.rfind("setgametime ", 0), 0u);
     EXPECT_EQ(CountLines(after, outage, "LiveSplit Server closed the connection"), 0u);
     EXPECT_EQ(CountLines(after, outage, "Unable to connect"), 0u) << "retries are quiet";
     EXPECT_EQ(CountLines(after, back, "not sent"), 0u);

@@ -138,17 +138,73 @@ TEST_F(LiveSplitComponentTest, TabFieldsSetWhereTheNextConnectGoes) {
 
 class OutsideServerTest : public testing_support::PluginInHost {};
 
+// With game time off, the wire carries the timer words alone, however the game ticks.
 TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
     testing_support::RawServer server;
     testing_support::UseLiveSplitPort(*host, server.port());
+    run("speedrun_livesplit_gametime 0");
+    run("sim_map test");
     run("speedrun_livesplit_connect");
     run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
     run("speedrun_livesplit_start");
+    run("sim_tick 30");
     run("speedrun_livesplit_split");
     run("speedrun_livesplit_undosplit");
-    EXPECT_EQ(server.waitForBytes(26), "starttimer\r\nsplit\r\nunsplit\r\n");
+    run("speedrun_livesplit_startorsplit");
+    run("sim_tick 30");
+    run("speedrun_livesplit_reset");
+    const std::string expected = "starttimer\r\nsplit\r\nunsplit\r\nstartorsplit\r\nreset\r\n";
+    EXPECT_EQ(server.waitForBytes(expected.size()), expected);
+    run("sim_tick 30");
+    EXPECT_EQ(server.waitForBytes(expected.size() + 1, std::chrono::milliseconds(100)), expected);
     run("speedrun_livesplit_disconnect");
     run("expect log LiveSplit: Successfully disconnected from the LiveSplit Server.");
+}
+
+// Game time, on by default: paused at the start, set from the ticks since the start's tick
+// before every split and ten times a second while the run goes on, never outside a run.
+TEST_F(OutsideServerTest, GameTimeFollowsTheRunInTheGamesTicks) {
+    testing_support::RawServer server;
+    testing_support::UseLiveSplitPort(*host, server.port());
+    run("sim_map test");
+    run("speedrun_livesplit_connect");
+    run("expect log LiveSplit: Successfully connected to the LiveSplit Server.");
+    std::string expected;
+    const auto wire = [&](const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            expected += line + "\r\n";
+        }
+        EXPECT_EQ(server.waitForBytes(expected.size()), expected);
+    };
+    run("sim_tick 30");
+    wire({});
+    run("speedrun_livesplit_start");
+    wire({"starttimer", "pausegametime", "setgametime 0.0000000"});
+    run("sim_tick 5");
+    run("speedrun_livesplit_split");
+    wire({"setgametime 0.0416667", "split"});
+    run("sim_tick 11");
+    wire({});
+    run("sim_tick 1");
+    wire({"setgametime 0.1416667"});
+    run("speedrun_livesplit_undosplit");
+    run("speedrun_livesplit_reset");
+    run("sim_tick 60");
+    wire({"unsplit", "reset"});
+    run("speedrun_livesplit_startorsplit");
+    run("sim_tick 119");
+    run("speedrun_livesplit_startorsplit");
+    wire({"startorsplit", "pausegametime", "setgametime 0.0000000", "setgametime 0.1000000",
+          "setgametime 0.2000000", "setgametime 0.3000000", "setgametime 0.4000000",
+          "setgametime 0.5000000", "setgametime 0.6000000", "setgametime 0.7000000",
+          "setgametime 0.8000000", "setgametime 0.9000000", "setgametime 0.9916667",
+          "startorsplit"});
+    // Quiet: only the timer words are reported.
+    run("expect log LiveSplit: 'startorsplit' message was successfully sent");
+    for (const auto& line : host->log().entries()) {
+        EXPECT_EQ(line.find("gametime"), std::string::npos) << line;
+    }
+    run("speedrun_livesplit_disconnect");
 }
 
 TEST(SpinnerTest, AdvancesEveryFiftyMilliseconds) {
