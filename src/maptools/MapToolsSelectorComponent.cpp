@@ -143,6 +143,21 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
                                plugin, std::make_shared<const mapfile::MapDefinition>(map),
                                file.fileName, file.source)});
     }
+    // No file gives these maps any more, but a run may be going on with one of them: it keeps
+    // its rules, commands and the choice until the runner switches its splitter off.
+    std::vector<std::string> stillRunning;
+    for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+        if (!carried[i] && mapTools[i]->autoSplitter->isEnabled) {
+            const auto& map = *AsFileMap(mapTools[i]);
+            stillRunning.push_back("\"" + map.title +
+                                   "\" keeps running though no file gives key '" + map.key +
+                                   "' now (it came from " + map.fileName +
+                                   "); disable its auto splitter and reload to remove it.");
+            Log(stillRunning.back());
+            keep(i);
+        }
+    }
+    problems.insert(problems.begin(), stillRunning.begin(), stillRunning.end());
     if (files.empty()) {
         Log("no map files (*.cfg) in " + mapfile::PathText(folder) + ".");
     } else {

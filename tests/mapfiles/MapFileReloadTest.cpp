@@ -95,6 +95,68 @@ TEST_F(MapFileReload, ARunningSplitterOutlivesItsFileBreakingOrChanging) {
     EXPECT_EQ(map("alpha").title, "Alpha Two");
 }
 
+enum class LostFile { Deleted, RenamedWithAFault, KeyEdited };
+
+std::string LostFileName(LostFile lost) {
+    constexpr const char* kNames[] = {"Deleted", "RenamedWithAFault", "KeyEdited"};
+    return kNames[static_cast<int>(lost)];
+}
+
+class MapFileLostWhileRunning : public MapFileReload,
+                                public ::testing::WithParamInterface<LostFile> {};
+
+// A map whose splitter runs keeps its rules, its commands and the choice however its file
+// went away, until the runner disables it and reloads.
+TEST_P(MapFileLostWhileRunning, KeepsTheRunningMapUntilItIsDisabled) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    reload();
+    selector().selectedMap = 12;
+    run("sim_map alpha");
+    run("sim_kismet Go bool false");
+    run("sim_tick 2");
+    enable("alpha");
+    run("sim_kismet Go bool true");
+    run("sim_tick 3");
+    ASSERT_EQ(map("alpha").autoSplitter->segment, 1);
+
+    switch (GetParam()) {
+        case LostFile::Deleted:
+            removeMapFile("a.cfg");
+            break;
+        case LostFile::RenamedWithAFault:
+            removeMapFile("a.cfg");
+            writeMapFile("b.cfg", "title \"Alpha\"\nkey alpha\nsplits many\n");
+            break;
+        case LostFile::KeyEdited:
+            writeMapFile("a.cfg", File("omega", "Omega"));
+            break;
+    }
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: \"Alpha\" keeps running though no file gives key 'alpha' "
+               "now (it came from a.cfg); disable its auto splitter and reload to "
+               "remove it."))
+        << log();
+    ASSERT_TRUE(listed("Alpha"));
+    EXPECT_EQ(selector().mapKeys.at(selector().selectedMap), "alpha");
+    run("sim_goal");
+    EXPECT_EQ(map("alpha").autoSplitter->segment, 2);
+    run("speedrun_maptools_alpha_reset");
+    EXPECT_EQ(map("alpha").autoSplitter->segment, 0);
+    run("ui_open");
+    run("ui_tab Map Tools");
+    run("expect ui_text keeps running though no file gives key 'alpha' now");
+
+    map("alpha").autoSplitter->isEnabled = false;
+    reload();
+    EXPECT_FALSE(listed("Alpha"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MapFileLostWhileRunning,
+                         ::testing::Values(LostFile::Deleted, LostFile::RenamedWithAFault,
+                                           LostFile::KeyEdited),
+                         [](const auto& info) { return LostFileName(info.param); });
+
 TEST_F(MapFileReload, UnchangedMapsStayRemovedOnesGoAndTheChoiceFollowsItsMap) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
     writeMapFile("b.cfg", File("beta", "Beta"));
