@@ -206,6 +206,24 @@ TEST_F(MapFileReload, ResetAndCheckpointsRunTheFilesActions) {
     run("expect game_command servertravel ?");
 }
 
+TEST_F(MapFileReload, ResetStepsAfterAReloadActOnTheReloadedMap) {
+    writeMapFile("a.cfg", File("alpha", "Alpha",
+                               "reset_map set int Stage 2\nreset_map reload\n"
+                               "reset_map set int Stage 1\nreset_map car 10 20 30 0 0 0 50\n"));
+    reload();
+    run("sim_map alpha");
+    run("sim_kismet Stage int 4");
+    run("sim_tick");
+    run("speedrun_maptools_alpha_reset");
+    // Nothing after the reload runs on the map that is about to go.
+    run("expect kismet Stage 2");
+    run("sim_tick 2");
+    run("expect game_command servertravel ?");
+    run("expect kismet Stage 1");
+    run("expect car 10 20 30");
+    run("expect boost 0.5");
+}
+
 TEST_F(MapFileReload, ReloadsWhileTheOverlayDrawsTheChosenFileMap) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
     reload();
