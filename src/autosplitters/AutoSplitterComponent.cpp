@@ -105,7 +105,7 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
     }
     if (!description.empty()) {
         BeginDisabled(!on);
-        ImGui::TextUnformatted(description.c_str());
+        ImGui::TextWrapped("%s", description.c_str());
         EndDisabled(!on);
     }
 }
@@ -113,7 +113,7 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
 void AutoSplitterComponent::Render() {
     const bool connected = liveSplit->IsConnected();
     if (const std::string missed = GetMissedDecision(); !missed.empty()) {
-        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", missed.c_str());
+        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), missed.c_str());
         VerticalGap();
     }
     if (connected && isEnabled) {

@@ -245,7 +245,7 @@ void MapToolsSelectorComponent::Render() {
 void MapToolsSelectorComponent::RenderReloadProblems() {
     constexpr size_t kShown = 4;
     for (size_t i = 0; i < reloadProblems.size() && i < kShown; ++i) {
-        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", reloadProblems[i].c_str());
+        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), reloadProblems[i].c_str());
     }
     if (reloadProblems.size() > kShown) {
         ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "... and %d more lines in the console.",

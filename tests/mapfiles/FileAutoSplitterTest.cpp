@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "EmbeddedLiveSplit.h"
 #include "MapFilesInHost.h"
 #include "NetcodeInHost.h"
+#include "OverlayInput.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
@@ -143,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "sim_kismet Go bool true\nsim_tick 3\nexpect livesplit starttimer\n"
                  "speedrun_maptools_rules_reset\nsim_wait 3\nexpect livesplit reset\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class FileTexts : public FileRules {};
+
+TEST_F(FileTexts, DescriptionsWrapInsideTheWindow) {
+    std::ifstream example(std::string(SPLITWRIGHT_MAPS_DIR) + "/lighthouse-loop.cfg");
+    writeMapFile("lighthouse.cfg", std::string(std::istreambuf_iterator<char>(example), {}));
+    reload();
+    run("sim_map lighthouse");
+    enable("lighthouse");
+    run("ui_open");
+    run("ui_pick_map lighthouse \"Lighthouse Loop\"");
+    run("expect ui_text The timer splits at the end of each stage and at the lamp");
+    testing_support::OverlayInput input{*host};
+    input.frame();
+    EXPECT_LE(input.overflow("Splitwright"), 0.0f);
+}
 
 class FileRelay : public testing_support::MapFilesInHost {
   protected:
