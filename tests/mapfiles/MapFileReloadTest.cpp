@@ -62,6 +62,37 @@ TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
     EXPECT_FALSE(listed("Giant Copy"));
 }
 
+TEST_F(MapFileReload, AKeyWhoseCommandsMeetOthersIsRefused) {
+    plugin->cvarManager->registerCvar("speedrun_maptools_mine_cp1", "0");
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    writeMapFile("global.cfg", File("global", "Global"));
+    writeMapFile("mine.cfg", File("mine", "Mine", "checkpoint 1 players\n"));
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: global.cfg: key 'global' would make the command "
+               "speedrun_maptools_global_reset, which is one of the Map Tools tab's own; "
+               "the file is left out."))
+        << log();
+    EXPECT_TRUE(
+        logged("Map files: mine.cfg: key 'mine' would make the command "
+               "speedrun_maptools_mine_cp1, which is the name of a console variable; "
+               "the file is left out."))
+        << log();
+    EXPECT_FALSE(listed("Global"));
+    EXPECT_FALSE(listed("Mine"));
+    // The runner's global reset still resets the chosen map.
+    selector().selectedMap = 12;
+    run("sim_map alpha");
+    run("sim_kismet Go bool false");
+    run("sim_tick 2");
+    auto& splitter = enable("alpha");
+    run("sim_kismet Go bool true");
+    run("sim_tick 3");
+    ASSERT_EQ(splitter.segment, 1);
+    run("speedrun_maptools_global_reset");
+    EXPECT_EQ(splitter.segment, 0);
+}
+
 TEST_F(MapFileReload, ARunningSplitterOutlivesItsFileBreakingOrChanging) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
     reload();
