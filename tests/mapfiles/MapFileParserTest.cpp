@@ -142,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("split segments 3-2 event goal\n"), 6, "segments takes a range A-B"},
         BadFile{Valid("split segment 4 event goal\n"), 6, "must lie in 1-3"},
         BadFile{Valid("split int Level course 4\n"), 6, "more levels than the map has splits"},
+        BadFile{"title \"T\"\nkey k\nsplits 6\nstart bool Go becomes true\n"
+                "split int Stage course 3\nsplit segment 4 event goal\n",
+                5,
+                "the course of 3 levels ends segments 1-3 only, and no other split rule ends "
+                "segment 5 (the map has 6 splits)"},
+        BadFile{"title \"T\"\nkey k\nsplits 1\nstart bool Go becomes true\n"
+                "split int Stage course 1\nsplit event goal\n",
+                5, "number of levels 1 is out of range (2 to 1000)"},
         BadFile{Valid("checkpoint 1 reload\n"), 6, "reload is allowed only in reset_map"},
         BadFile{Valid("checkpoint 2 players\n"), 6, "checkpoint 1 has no action"},
         BadFile{Valid("checkpoint 1 car 1 2 3 0 0 0 101\n"), 6, "boost 101 is out of range"},
