@@ -67,6 +67,13 @@ bool IsPlainText(const std::string& text) {
     return true;
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes of a longer character.
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 bool ParseWholeInt(const std::string& text, int64_t& value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -625,7 +632,7 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
         return false;
     }
     const std::string& word = words[at].text;
-    if (word.size() > maxLength) {
+    if (CharacterCount(word) > maxLength) {
         Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
         return false;
     }

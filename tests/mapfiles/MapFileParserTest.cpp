@@ -163,6 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("on goal set int\n"), 6, "missing variable name after 'int'"},
         BadFile{Valid(std::string("title \"a\x01\"\n")), 6, "control character"}));
 
+TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
+    // "ë" and "Å" take two bytes each in UTF-8.
+    const std::string name = "Zo\xC3\xAB \xC3\x85lund's ";
+    struct Case {
+        size_t characters;
+        bool loads;
+    };
+    for (const auto& [characters, loads] : {Case{63, true}, Case{64, true}, Case{65, false}}) {
+        const std::string title = name + std::string(characters - 12, 'x');
+        const auto result = MapFileParser::Parse("title \"" + title + "\"\nkey k\nsplits 3\n" +
+                                                 std::string(kRules));
+        EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
+        if (!loads) {
+            EXPECT_EQ(Errors(result), "1: title is longer than 64 characters\n");
+        }
+    }
+}
+
 TEST(MapFileParser, ReportsEveryFaultyLineAndNothingElse) {
     const auto result =
         MapFileParser::Parse(Valid("bogus\nsplit int X steps_up to seg\n\nrelay maybe\n"));
