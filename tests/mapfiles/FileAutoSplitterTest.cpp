@@ -150,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FileTexts : public FileRules {};
 
+TEST_F(FileTexts, TheLiveViewCountsSplitsAndSaysWhenARunWasComplete) {
+    writeMapFile("one.cfg",
+                 "title \"One\"\nkey one\nsplits 1\nstart event popup\nsplit event goal\n"
+                 "reset event reset_shot\n");
+    reload();
+    run("sim_map one");
+    enable("one");
+    run("ui_open");
+    run("ui_pick_map one One");
+    run("expect ui_text Waiting for the start (1 split).");
+    run("sim_popup");
+    run("sim_goal");
+    run("expect ui_text Run complete: 1 of 1 split.");
+    run("sim_reset_shot");
+    run("expect ui_text Last decision: reset after the complete run (");
+}
+
 TEST_F(FileTexts, DescriptionsWrapInsideTheWindow) {
     std::ifstream example(std::string(SPLITWRIGHT_MAPS_DIR) + "/lighthouse-loop.cfg");
     writeMapFile("lighthouse.cfg", std::string(std::istreambuf_iterator<char>(example), {}));
