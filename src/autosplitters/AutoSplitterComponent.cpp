@@ -28,8 +28,8 @@ void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool swi
                                    void (LiveSplitManager::*send)()) {
     if (isEnabled) {
         std::lock_guard lock(decisionMutex);
-        lastDecision = std::string(what) + " at segment " + std::to_string(atSegment) + " (" +
-                       plugin->Clock().Text() + ")" + (switchOn ? "" : ", its switch is off");
+        lastDecision = std::string(what) + At(atSegment) + " (" + plugin->Clock().Text() + ")" +
+                       (switchOn ? "" : ", its switch is off");
     }
     if (!isEnabled || !switchOn) {
         return;
@@ -38,12 +38,19 @@ void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool swi
         (liveSplit->*send)();
         return;
     }
-    const std::string line = mapTitle + ": the " + what + " at segment " +
-                             std::to_string(atSegment) +
-                             " was not sent: LiveSplit is not connected.";
+    const std::string line =
+        mapTitle + ": the " + what + At(atSegment) + " was not sent: LiveSplit is not connected.";
     plugin->cvarManager->log("Auto Splitter: " + line);
     std::lock_guard lock(decisionMutex);
     missedDecision = line;
+}
+
+std::string AutoSplitterComponent::At(int32_t atSegment) const {
+    // Past the last segment the run is over; there is no such segment to name.
+    if (atSegment > GetSplitCount()) {
+        return " after the complete run";
+    }
+    return " at segment " + std::to_string(atSegment);
 }
 
 std::string AutoSplitterComponent::GetMissedDecision() const {
@@ -105,7 +112,7 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
     }
     if (!description.empty()) {
         BeginDisabled(!on);
-        ImGui::TextUnformatted(description.c_str());
+        ImGui::TextWrapped("%s", description.c_str());
         EndDisabled(!on);
     }
 }
@@ -113,7 +120,7 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
 void AutoSplitterComponent::Render() {
     const bool connected = liveSplit->IsConnected();
     if (const std::string missed = GetMissedDecision(); !missed.empty()) {
-        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", missed.c_str());
+        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), missed.c_str());
         VerticalGap();
     }
     if (connected && isEnabled) {
@@ -154,10 +161,10 @@ void AutoSplitterComponent::RenderLiveView() {
     const int32_t now = segment;
     const int32_t total = GetSplitCount();
     if (now == 0) {
-        ImGui::Text("Waiting for the start (%d splits).", total);
+        ImGui::Text("Waiting for the start (%d split%s).", total, total == 1 ? "" : "s");
         ImGui::TextWrapped("Starts when: %s", DescribeSegmentEnd(0).c_str());
     } else if (now > total) {
-        ImGui::Text("Run complete: %d of %d splits.", total, total);
+        ImGui::Text("Run complete: %d of %d split%s.", total, total, total == 1 ? "" : "s");
     } else {
         ImGui::Text("Segment %d of %d", now, total);
         ImGui::TextWrapped("Ends when: %s", DescribeSegmentEnd(now).c_str());

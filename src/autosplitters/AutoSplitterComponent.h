@@ -72,6 +72,8 @@ class AutoSplitterComponent : public PluginComponentBase {
     // carry the wrong time.
     void Decide(const char* what, int32_t atSegment, bool switchOn,
                 void (LiveSplitManager::*send)());
+    // " at segment N", or " after the complete run" once the last segment has ended.
+    std::string At(int32_t atSegment) const;
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
     // Segment out of the total, what ends it, and the last decision.
     void RenderLiveView();

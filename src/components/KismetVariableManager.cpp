@@ -159,6 +159,11 @@ float KismetVariableManager::GetFloat(std::string_view name) const {
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr ? variable->floatValue : 0.0f;
 }
+std::optional<KismetVariableType> KismetVariableManager::TypeOf(std::string_view name) const {
+    std::lock_guard lock(mutex);
+    const KismetVariable* variable = Lookup(name);
+    return variable != nullptr ? std::optional(variable->type) : std::nullopt;
+}
 std::string KismetVariableManager::GetString(std::string_view name) const {
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);

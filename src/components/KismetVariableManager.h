@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,8 @@ class KismetVariableManager {
     int32_t GetInt(std::string_view name) const;
     float GetFloat(std::string_view name) const;
     std::string GetString(std::string_view name) const;
+    // The kind of the variable of that name, or nothing when the list has no such variable.
+    std::optional<KismetVariableType> TypeOf(std::string_view name) const;
 
     // Each writes a value of its kind to the game's variable of that name, when the game's
     // variable is of that kind, whatever the cache holds (it may not have been read yet, or

@@ -40,3 +40,18 @@ void EndDisabled(bool condition) {
         EndDisabled();
     }
 }
+
+ImVec2 ButtonSize(const char* label, ImVec2 given) {
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 text = ImGui::CalcTextSize(label, nullptr, true);
+    const auto grown = [](float size, float needed) {
+        return size > 0.0f && size < needed ? needed : size;
+    };
+    return ImVec2(grown(given.x, text.x + 2 * padding.x), grown(given.y, text.y + 2 * padding.y));
+}
+
+void WrappedColoredText(const ImVec4& colour, const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::TextWrapped("%s", text);
+    ImGui::PopStyleColor();
+}

@@ -229,7 +229,8 @@ void LiveSplitComponent::Render() {
     } else {
         ImGui::TextColored(ImVec4(1, 0, 0, 1), "Not Connected");
     }
-    ImGui::BulletText("Status Message: %s", manager->GetStatusMessage().c_str());
+    ImGui::Bullet();
+    ImGui::TextWrapped("Status Message: %s", manager->GetStatusMessage().c_str());
     VerticalGap();
     ImGui::Text("Remote Controls:");
     ImGui::Spacing();
@@ -264,7 +265,8 @@ void LiveSplitComponent::Render() {
                 VerticalGap();
                 break;
         }
-        if (ImGui::Button(button.label, ImVec2(button.width, button.height))) {
+        if (ImGui::Button(button.label,
+                          ButtonSize(button.label, ImVec2(button.width, button.height)))) {
             defer(button.action);
         }
     }

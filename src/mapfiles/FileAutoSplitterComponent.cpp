@@ -35,30 +35,39 @@ bool Less(const mapfile::Value& a, const mapfile::Value& b) {
     return std::get<T>(a) < std::get<T>(b);
 }
 
-// a < b for the numbers a file can compare; false for other kinds.
-bool NumberLess(const mapfile::Value& a, const mapfile::Value& b) {
-    if (std::holds_alternative<int32_t>(a) && std::holds_alternative<int32_t>(b)) {
-        return Less<int32_t>(a, b);
+// a < b for the numbers a file can compare; false for other kinds and for no value.
+bool NumberLess(const std::optional<mapfile::Value>& a, const std::optional<mapfile::Value>& b) {
+    if (!a || !b) {
+        return false;
     }
-    if (std::holds_alternative<float>(a) && std::holds_alternative<float>(b)) {
-        return Less<float>(a, b);
+    if (std::holds_alternative<int32_t>(*a) && std::holds_alternative<int32_t>(*b)) {
+        return Less<int32_t>(*a, *b);
+    }
+    if (std::holds_alternative<float>(*a) && std::holds_alternative<float>(*b)) {
+        return Less<float>(*a, *b);
     }
     return false;
 }
 
-mapfile::Value ZeroOf(mapfile::ValueType type) {
+KismetVariableType KindOf(mapfile::ValueType type) {
     switch (type) {
         case mapfile::ValueType::Bool:
-            return false;
+            return KismetVariableType::Bool;
         case mapfile::ValueType::Int:
-            return int32_t{0};
+            return KismetVariableType::Int;
         case mapfile::ValueType::Float:
-            return 0.0f;
+            return KismetVariableType::Float;
         case mapfile::ValueType::String:
-            return std::string();
+            return KismetVariableType::String;
     }
-    return false;
+    return KismetVariableType::Unknown;
 }
+
+// Indexed by KismetVariableType.
+constexpr const char* kKindWithArticle[] = {
+    "a bool",   "an int",         "a float",  "a vector",
+    "a string", "an object list", "an actor", "of an unknown kind",
+};
 
 }  // namespace
 
@@ -73,16 +82,25 @@ FileAutoSplitterComponent::FileAutoSplitterComponent(
                 ++index;
             }
             if (index == watched.size()) {
-                // As a built-in splitter's watched value: the kind's zero until enabled.
-                const mapfile::Value zero = ZeroOf(variable->type);
-                watched.push_back({variable->type, variable->name, zero, zero});
+                watched.push_back({variable->type, variable->name, std::nullopt, std::nullopt});
             }
         }
         watchedOfRule.push_back(index);
     }
+    readings = std::make_unique<std::atomic<int32_t>[]>(watched.size());
+    for (size_t i = 0; i < watched.size(); ++i) {
+        readings[i] = kReadable;
+    }
 }
 
-mapfile::Value FileAutoSplitterComponent::Read(const Watched& value) const {
+std::optional<mapfile::Value> FileAutoSplitterComponent::Read(size_t index) const {
+    const Watched& value = watched[index];
+    const auto kind = kismet->TypeOf(value.name);
+    if (kind != KindOf(value.type)) {
+        readings[index] = kind ? static_cast<int32_t>(*kind) : kMissing;
+        return std::nullopt;
+    }
+    readings[index] = kReadable;
     switch (value.type) {
         case mapfile::ValueType::Bool:
             return kismet->GetBool(value.name);
@@ -93,12 +111,12 @@ mapfile::Value FileAutoSplitterComponent::Read(const Watched& value) const {
         case mapfile::ValueType::String:
             return kismet->GetString(value.name);
     }
-    return {};
+    return std::nullopt;
 }
 
 void FileAutoSplitterComponent::OnEnable() {
-    for (auto& value : watched) {
-        value.current = Read(value);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        watched[i].current = Read(i);
     }
 }
 
@@ -124,10 +142,17 @@ void FileAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool i
             mapfile::ApplyWrite(*kismet, eventWrite.write);
         }
     }
-    if (isInputReport) {
+    if (event != nullptr && *event == GameEvent::LeaveMatch) {
+        // The level script goes with the match: what the next one holds is new, not changed
+        // (a reload puts every variable back to its first value).
         for (auto& value : watched) {
-            value.old = std::move(value.current);
-            value.current = Read(value);
+            value.current.reset();
+        }
+    }
+    if (isInputReport) {
+        for (size_t i = 0; i < watched.size(); ++i) {
+            watched[i].old = std::move(watched[i].current);
+            watched[i].current = Read(i);
         }
     }
     if (segment == 0 && Decides(mapfile::Decision::Start, isInputReport, event)) {
@@ -196,21 +221,24 @@ bool FileAutoSplitterComponent::HoldsFor(const mapfile::VariableTest& test,
                                          const Watched& value) const {
     using Kind = mapfile::VariableTest::Kind;
     const int32_t now = segment;
+    if (!value.old || !value.current) {
+        return false;
+    }
     switch (test.kind) {
         case Kind::Becomes:
-            return value.current == test.value && value.old != test.value;
+            return *value.current == test.value && *value.old != test.value;
         case Kind::Changes:
-            return value.current != value.old;
+            return *value.current != *value.old;
         case Kind::ChangesFromTo:
-            return value.old == test.from && value.current == test.value;
+            return *value.old == test.from && *value.current == test.value;
         case Kind::RisesPast:
             return NumberLess(value.old, test.value) && !NumberLess(value.current, test.value);
         case Kind::FallsPast:
             return NumberLess(test.value, value.old) && !NumberLess(test.value, value.current);
         case Kind::StepsUp:
         case Kind::Course: {
-            const int32_t old = std::get<int32_t>(value.old);
-            const int32_t current = std::get<int32_t>(value.current);
+            const int32_t old = std::get<int32_t>(*value.old);
+            const int32_t current = std::get<int32_t>(*value.current);
             const bool steppedUp = old != std::numeric_limits<int32_t>::max() && current == old + 1;
             if (test.kind == Kind::StepsUp) {
                 return steppedUp && (!test.hasTarget || current == test.target.At(now));
@@ -243,11 +271,29 @@ int32_t FileAutoSplitterComponent::GetSplitCount() const {
 std::string FileAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
     const auto decision = segment == 0 ? mapfile::Decision::Start : mapfile::Decision::Split;
     std::string text;
-    for (const auto& rule : map->rules) {
+    for (size_t i = 0; i < map->rules.size(); ++i) {
+        const auto& rule = map->rules[i];
         if (rule.decision == decision && segment >= rule.firstSegment &&
             segment <= rule.lastSegment) {
-            text += (text.empty() ? "" : " or ") + mapfile::DescribeCondition(rule.when, segment);
+            text += (text.empty() ? "" : " or ") + mapfile::DescribeCondition(rule.when, segment) +
+                    WhyNot(rule, i);
         }
     }
     return text.empty() ? "no rule of the file" : text;
+}
+
+std::string FileAutoSplitterComponent::WhyNot(const mapfile::Rule& rule, size_t ruleIndex) const {
+    const auto* variable = std::get_if<mapfile::VariableCondition>(&rule.when);
+    if (variable == nullptr) {
+        return {};
+    }
+    const int32_t reading = readings[watchedOfRule[ruleIndex]];
+    if (reading == kReadable) {
+        return {};
+    }
+    if (reading == kMissing) {
+        return " (" + variable->name + " does not exist)";
+    }
+    return " (" + variable->name + " is " + kKindWithArticle[reading] + "; the rule reads " +
+           kKindWithArticle[static_cast<int>(KindOf(variable->type))] + ")";
 }

@@ -1,7 +1,9 @@
 //! The auto splitter of a map file: the file's rules, tested as the built-in splitters test theirs.
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,23 +29,33 @@ class FileAutoSplitterComponent : public AutoSplitterComponent {
     std::string DescribeSegmentEnd(int32_t segment) const override;
 
   private:
+    // A variable the map does not have, or has as another kind, holds no value: no test is
+    // true on it, and the value it first shows is where it starts, not a change.
     struct Watched {
         mapfile::ValueType type;
         std::string name;
-        mapfile::Value old;
-        mapfile::Value current;
+        std::optional<mapfile::Value> old;
+        std::optional<mapfile::Value> current;
     };
+    // Why a watched variable holds no value, for the live view: kReadable, kMissing, or the
+    // kind the map has it as (a KismetVariableType).
+    static constexpr int32_t kReadable = -1;
+    static constexpr int32_t kMissing = -2;
 
-    mapfile::Value Read(const Watched& watched) const;
+    std::optional<mapfile::Value> Read(size_t index) const;
     bool Holds(const mapfile::Rule& rule, size_t ruleIndex, bool isInputReport,
                const mapfile::GameEvent* event) const;
     bool HoldsFor(const mapfile::VariableTest& test, const Watched& watched) const;
+    // Why the rule's variable cannot hold now, as " (...)", or nothing. Any thread.
+    std::string WhyNot(const mapfile::Rule& rule, size_t ruleIndex) const;
     bool AnyCarIn(const mapfile::BoxCondition& condition) const;
     bool Decides(mapfile::Decision decision, bool isInputReport,
                  const mapfile::GameEvent* event) const;
 
     const std::shared_ptr<const mapfile::MapDefinition> map;
     std::vector<Watched> watched;
+    // One for each of watched: written on the game thread, read by the overlay's live view.
+    std::unique_ptr<std::atomic<int32_t>[]> readings;
     // For each rule, the index of its variable in watched (unused for other conditions).
     std::vector<size_t> watchedOfRule;
 };

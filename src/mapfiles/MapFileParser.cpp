@@ -67,6 +67,13 @@ bool IsPlainText(const std::string& text) {
     return true;
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes of a longer character.
+size_t CharacterCount(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
 bool ParseWholeInt(const std::string& text, int64_t& value) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -403,6 +410,7 @@ void MapFileParser::CheckWhole() {
                                    std::to_string(map.splits) + ")");
         }
     }
+    CheckCourseCoversTheRun();
     if (!hasStart) {
         ErrorAt(0, "no start rule: the run could never start");
     }
@@ -419,6 +427,40 @@ void MapFileParser::CheckWhole() {
                         "numbered from 1 without gaps)");
         }
     }
+}
+
+// A course ends only the segments of its levels; a map with more splits needs other split
+// rules for the rest, or its run could never be completed.
+void MapFileParser::CheckCourseCoversTheRun() {
+    const Rule* course = nullptr;
+    std::vector<bool> ended(static_cast<size_t>(map.splits) + 1, false);
+    for (const Rule& rule : map.rules) {
+        if (rule.decision != Decision::Split) {
+            continue;
+        }
+        int32_t last = std::min(rule.lastSegment, map.splits);
+        if (const auto* variable = std::get_if<VariableCondition>(&rule.when);
+            variable && variable->test.kind == VariableTest::Kind::Course) {
+            course = &rule;
+            last = std::min(last, variable->test.last);
+        }
+        for (int32_t segment = std::max(rule.firstSegment, 1); segment <= last; ++segment) {
+            ended[segment] = true;
+        }
+    }
+    if (course == nullptr) {
+        return;
+    }
+    const auto open = std::find(ended.begin() + 1, ended.end(), false);
+    if (open == ended.end()) {
+        return;
+    }
+    const auto first = static_cast<int32_t>(open - ended.begin());
+    const int32_t levels = std::get<VariableCondition>(course->when).test.last;
+    ErrorAt(course->line, "the course of " + std::to_string(levels) + " levels ends segments 1-" +
+                              std::to_string(levels) + " only, and no other split rule ends " +
+                              "segment " + std::to_string(first) + " (the map has " +
+                              std::to_string(map.splits) + " splits)");
 }
 
 bool MapFileParser::ReadCondition(const std::vector<Word>& words, size_t& at,
@@ -500,7 +542,8 @@ bool MapFileParser::ReadVariableTest(const std::vector<Word>& words, size_t& at,
         }
         if (word == "course") {
             test.kind = Kind::Course;
-            if (!ReadInt(words, at, "number of levels", 1, kMaxSplits, test.last)) {
+            // A course of one level never steps, so it could never end a segment.
+            if (!ReadInt(words, at, "number of levels", 2, kMaxSplits, test.last)) {
                 return false;
             }
             if (at < words.size() && words[at].text == "any_step") {
@@ -589,7 +632,7 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
         return false;
     }
     const std::string& word = words[at].text;
-    if (word.size() > maxLength) {
+    if (CharacterCount(word) > maxLength) {
         Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
         return false;
     }

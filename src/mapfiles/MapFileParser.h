@@ -44,6 +44,7 @@ class MapFileParser {
     void ParseAction(std::vector<Action>& into, const std::vector<Word>& words, size_t from,
                      bool reloadAllowed);
     void CheckWhole();
+    void CheckCourseCoversTheRun();
 
     // Each reads at words[at] and moves at past what it read; false after reporting an error.
     bool ReadCondition(const std::vector<Word>& words, size_t& at, Condition& condition);

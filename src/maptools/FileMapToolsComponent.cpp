@@ -1,5 +1,8 @@
 #include "FileMapToolsComponent.h"
 
+#include <utility>
+
+#include "GameEventNames.h"
 #include "Splitwright.h"
 #include "components/KismetVariableManager.h"
 #include "mapfiles/ApplyWrite.h"
@@ -16,7 +19,17 @@ FileMapToolsComponent::FileMapToolsComponent(Splitwright* plugin,
       map(std::move(map)) {}
 
 void FileMapToolsComponent::ResetMap() {
+    afterReload = SIZE_MAX;
     Run(map->resetActions);
+}
+
+void FileMapToolsComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
+    MapToolsComponent::OnEvent(eventName, isPost, params);
+    if (isPost && eventName == splitwright::events::kSoccarInitGame &&
+        afterReload < map->resetActions.size()) {
+        const size_t first = std::exchange(afterReload, SIZE_MAX);
+        Run(map->resetActions, first);
+    }
 }
 
 void FileMapToolsComponent::LoadCheckpoint(int checkpoint) {
@@ -25,13 +38,19 @@ void FileMapToolsComponent::LoadCheckpoint(int checkpoint) {
     }
 }
 
-void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list) {
-    for (const auto& action : list) {
+void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list, size_t first) {
+    for (size_t i = first; i < list.size(); ++i) {
+        if (std::holds_alternative<mapfile::ReloadMap>(list[i])) {
+            plugin->gameWrapper->ExecuteUnrealCommand("servertravel ?");
+            // Only reset_map may reload (the parser sees to it).
+            afterReload = i + 1;
+            return;
+        }
         std::visit(
             [this](const auto& step) {
                 using T = std::decay_t<decltype(step)>;
                 if constexpr (std::is_same_v<T, mapfile::ReloadMap>) {
-                    plugin->gameWrapper->ExecuteUnrealCommand("servertravel ?");
+                    // Never reached: the loop stops at a reload.
                 } else if constexpr (std::is_same_v<T, mapfile::ResetPlayers>) {
                     actions->ResetPlayers();
                 } else if constexpr (std::is_same_v<T, mapfile::ClearBalls>) {
@@ -44,6 +63,6 @@ void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list) {
                     mapfile::ApplyWrite(*kismet, step);
                 }
             },
-            action);
+            list[i]);
     }
 }

@@ -1,6 +1,7 @@
 //! The map tools of a map file: its reset and checkpoints are lists of the file's actions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,15 +17,23 @@ class FileMapToolsComponent : public MapToolsComponent {
                           std::string fileName, std::string source);
 
     // The file's reset_map actions in order; the only one that reaches the game's console is
-    // reload ("servertravel ?").
+    // reload ("servertravel ?"). The game reloads the map later and puts its level script
+    // back as the map begins, so the actions after a reload wait for the match it starts.
     void ResetMap() override;
     void LoadCheckpoint(int checkpoint) override;
+    // Runs the actions that wait for the reloaded map when its match starts.
+    void OnEvent(const std::string& eventName, bool isPost, void* params) override;
 
     const std::string fileName;
     const std::string source;
 
   private:
-    void Run(const std::vector<mapfile::Action>& list);
+    // Runs list from first on; stops at a reload and keeps the rest for the next match start.
+    void Run(const std::vector<mapfile::Action>& list, size_t first = 0);
+
+    // Game thread: the reset_map actions after a reload, from this index; none when it is
+    // past the end.
+    size_t afterReload = SIZE_MAX;
 
     const std::shared_ptr<const mapfile::MapDefinition> map;
 };

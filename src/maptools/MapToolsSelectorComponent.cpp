@@ -19,6 +19,10 @@ FileMapToolsComponent* AsFileMap(const std::unique_ptr<MapToolsComponent>& map) 
     return dynamic_cast<FileMapToolsComponent*>(map.get());
 }
 
+// The tab's own commands, registered after the first reading of the folder.
+constexpr const char* kOwnCommands[] = {"speedrun_maptools_global_reset",
+                                        "speedrun_maptools_reload_maps"};
+
 std::string Where(const mapfile::MapFile& file, const mapfile::ParseError& error) {
     return error.line == 0 ? file.fileName : file.fileName + ":" + std::to_string(error.line);
 }
@@ -126,6 +130,12 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
                     "\"; the file is left out.");
             continue;
         }
+        if (const std::string clash = TakenCommand(map); !clash.empty()) {
+            ++leftOut;
+            problem(file.fileName + ": key '" + map.key + "' would make the command " + clash +
+                    "; the file is left out.");
+            continue;
+        }
         const auto same =
             carry([&](const FileMapToolsComponent& existing) { return existing.key == map.key; });
         if (same && AsFileMap(mapTools[*same])->source == file.source) {
@@ -143,6 +153,21 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
                                plugin, std::make_shared<const mapfile::MapDefinition>(map),
                                file.fileName, file.source)});
     }
+    // No file gives these maps any more, but a run may be going on with one of them: it keeps
+    // its rules, commands and the choice until the runner switches its splitter off.
+    std::vector<std::string> stillRunning;
+    for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+        if (!carried[i] && mapTools[i]->autoSplitter->isEnabled) {
+            const auto& map = *AsFileMap(mapTools[i]);
+            stillRunning.push_back("\"" + map.title +
+                                   "\" keeps running though no file gives key '" + map.key +
+                                   "' now (it came from " + map.fileName +
+                                   "); disable its auto splitter and reload to remove it.");
+            Log(stillRunning.back());
+            keep(i);
+        }
+    }
+    problems.insert(problems.begin(), stillRunning.begin(), stillRunning.end());
     if (files.empty()) {
         Log("no map files (*.cfg) in " + mapfile::PathText(folder) + ".");
     } else {
@@ -185,6 +210,24 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
     }
     selectedMap = nextChosen;
     reloadProblems = std::move(problems);
+}
+
+std::string MapToolsSelectorComponent::TakenCommand(const mapfile::MapDefinition& map) const {
+    std::vector<std::string> names = {"speedrun_maptools_" + map.key + "_reset"};
+    for (size_t checkpoint = 1; checkpoint <= map.checkpoints.size(); ++checkpoint) {
+        names.push_back("speedrun_maptools_" + map.key + "_cp" + std::to_string(checkpoint));
+    }
+    for (const auto& name : names) {
+        for (const char* own : kOwnCommands) {
+            if (name == own) {
+                return name + ", which is one of the Map Tools tab's own";
+            }
+        }
+        if (!plugin->cvarManager->getCvar(name).IsNull()) {
+            return name + ", which is the name of a console variable";
+        }
+    }
+    return {};
 }
 
 void MapToolsSelectorComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
@@ -230,7 +273,7 @@ void MapToolsSelectorComponent::Render() {
 void MapToolsSelectorComponent::RenderReloadProblems() {
     constexpr size_t kShown = 4;
     for (size_t i = 0; i < reloadProblems.size() && i < kShown; ++i) {
-        ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "%s", reloadProblems[i].c_str());
+        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), reloadProblems[i].c_str());
     }
     if (reloadProblems.size() > kShown) {
         ImGui::TextColored(ImVec4(1, 0.4f, 0.4f, 1), "... and %d more lines in the console.",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "components/PluginComponentBase.h"
+#include "mapfiles/MapDefinition.h"
 #include "maptools/MapToolsComponent.h"
 
 class MapToolsSelectorComponent : public PluginComponentBase {
@@ -30,7 +31,7 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     // Game thread. Reads the map folder again and logs what it found. A file that fails to
     // parse, or whose key is taken, is left out with a line that says why; a map it had given
     // before stays as it was. An unchanged file keeps its map, and a map whose splitter is
-    // enabled is never replaced while it runs.
+    // enabled is never replaced nor removed while it runs, even when no file gives it now.
     void ReloadMapFiles();
 
     // The catalogue first, then the maps of files in the order of their file names. Changed
@@ -44,6 +45,10 @@ class MapToolsSelectorComponent : public PluginComponentBase {
 
   private:
     void Log(const std::string& line) const;
+    // A command the map's key would make that meets one of the plugin's own commands or a
+    // console variable, with what it meets; empty when there is none. (Keys of maps never meet
+    // each other's commands: a key is followed by "_reset" or "_cp" and digits.)
+    std::string TakenCommand(const mapfile::MapDefinition& map) const;
     // The last reload's messages about files left out or kept; under mapsMutex.
     void RenderReloadProblems();
 

@@ -61,4 +61,25 @@ TEST_F(PanelHelpersTest, GapsAreSevenPixelsTall) {
     EXPECT_FLOAT_EQ(ImGui::GetCursorPosY() - before, 7.0f + spacing);
 }
 
+TEST_F(PanelHelpersTest, AButtonGrowsToItsLabelOnlyWhereItsSizeIsTooSmall) {
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 label = ImGui::CalcTextSize("Skip Split");
+    struct Case {
+        ImVec2 given;
+        ImVec2 expected;
+    };
+    const Case cases[] = {
+        {ImVec2(20, 5), ImVec2(label.x + 2 * padding.x, label.y + 2 * padding.y)},
+        {ImVec2(400, 30), ImVec2(400, 30)},
+        // 0 and less keep their meaning: fit the label, or reach the right edge.
+        {ImVec2(0, 0), ImVec2(0, 0)},
+        {ImVec2(-1, 30), ImVec2(-1, 30)},
+    };
+    for (const auto& [given, expected] : cases) {
+        const ImVec2 size = ButtonSize("Skip Split", given);
+        EXPECT_FLOAT_EQ(size.x, expected.x) << given.x;
+        EXPECT_FLOAT_EQ(size.y, expected.y) << given.y;
+    }
+}
+
 }  // namespace

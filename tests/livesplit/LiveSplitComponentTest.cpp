@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "EmbeddedLiveSplit.h"
+#include "OverlayInput.h"
 #include "PluginInHost.h"
 #include "RawServer.h"
 #include "StalledListener.h"
@@ -117,6 +118,17 @@ TEST_F(LiveSplitComponentTest, TabShowsTheStatusMessageOfEveryTransition) {
                 "expect ui_text: the window does not show \"Status Message: Successfully\"", 0),
         0u)
         << "the check fails when the text is not drawn";
+}
+
+TEST_F(LiveSplitComponentTest, ALongStatusMessageWrapsInsideTheWindow) {
+    run("ui_open");
+    run("ui_tab LiveSplit Controls");
+    connect();
+    run("speedrun_livesplit_split");
+    run("expect ui_text 'split' message was successfully sent to the LiveSplit Server.");
+    testing_support::OverlayInput input{*host};
+    input.frame();
+    EXPECT_LE(input.overflow("Splitwright"), 0.0f);
 }
 
 TEST_F(LiveSplitComponentTest, TabFieldsSetWhereTheNextConnectGoes) {

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "EmbeddedLiveSplit.h"
 #include "MapFilesInHost.h"
 #include "NetcodeInHost.h"
+#include "OverlayInput.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
@@ -109,6 +113,73 @@ INSTANTIATE_TEST_SUITE_P(
                  "sim_popup\nexpect livesplit split\nexpect timer Ended 3\n"
                  "sim_goal\nexpect livesplit reset\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A variable the map does not have, or has as another kind, holds no value: no test is true
+// on it, its first value is not a change, and the live view says why the rule cannot hold.
+INSTANTIATE_TEST_SUITE_P(
+    NoValue, FileRules,
+    ::testing::Values(
+        RuleCase{"AVariableThatAppearsDidNotChange",
+                 "start event popup\nsplit int C changes from 0 to 1\n", "",
+                 "sim_popup\nexpect livesplit starttimer\n"
+                 "sim_kismet C int 1\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet C int 0\nsim_tick 3\nsim_kismet C int 1\nsim_tick 3\n"
+                 "expect livesplit split\n"},
+        RuleCase{"ARemovedVariableDoesNotFall", "start event popup\nsplit int K falls_past 3\n",
+                 "sim_kismet K int 5\n",
+                 "sim_popup\nexpect livesplit starttimer\n"
+                 "sim_kismet_remove K\nsim_tick 3\nexpect livesplit -\n"
+                 "ui_open\nui_pick_map rules Rules\n"
+                 "expect ui_text K falls to 3 or below (K does not exist)\n"},
+        RuleCase{"AppearingAsOneIsNoStep", "start event popup\nsplit int S steps_up\n", "",
+                 "sim_popup\nexpect livesplit starttimer\n"
+                 "sim_kismet S int 1\nsim_tick 3\nexpect livesplit -\n"
+                 "sim_kismet S int 2\nsim_tick 3\nexpect livesplit split\n"},
+        RuleCase{"AnotherKindHoldsNoValue", "start event popup\nsplit int Stage changes\n",
+                 "sim_kismet Stage float 1\n",
+                 "sim_popup\nexpect livesplit starttimer\n"
+                 "sim_kismet Stage float 2\nsim_tick 3\nexpect livesplit -\n"
+                 "ui_open\nui_pick_map rules Rules\n"
+                 "expect ui_text Stage changes (Stage is a float; the rule reads an int)\n"},
+        RuleCase{"AReloadedMapIsNoStart",
+                 "start bool Go changes\nsplit event goal\nreset_map reload\n",
+                 "sim_kismet Go bool false\n",
+                 "sim_kismet Go bool true\nsim_tick 3\nexpect livesplit starttimer\n"
+                 "speedrun_maptools_rules_reset\nsim_wait 3\nexpect livesplit reset\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class FileTexts : public FileRules {};
+
+TEST_F(FileTexts, TheLiveViewCountsSplitsAndSaysWhenARunWasComplete) {
+    writeMapFile("one.cfg",
+                 "title \"One\"\nkey one\nsplits 1\nstart event popup\nsplit event goal\n"
+                 "reset event reset_shot\n");
+    reload();
+    run("sim_map one");
+    enable("one");
+    run("ui_open");
+    run("ui_pick_map one One");
+    run("expect ui_text Waiting for the start (1 split).");
+    run("sim_popup");
+    run("sim_goal");
+    run("expect ui_text Run complete: 1 of 1 split.");
+    run("sim_reset_shot");
+    run("expect ui_text Last decision: reset after the complete run (");
+}
+
+TEST_F(FileTexts, DescriptionsWrapInsideTheWindow) {
+    std::ifstream example(std::string(SPLITWRIGHT_MAPS_DIR) + "/lighthouse-loop.cfg");
+    writeMapFile("lighthouse.cfg", std::string(std::istreambuf_iterator<char>(example), {}));
+    reload();
+    run("sim_map lighthouse");
+    enable("lighthouse");
+    run("ui_open");
+    run("ui_pick_map lighthouse \"Lighthouse Loop\"");
+    run("expect ui_text The timer splits at the end of each stage and at the lamp");
+    testing_support::OverlayInput input{*host};
+    input.frame();
+    EXPECT_LE(input.overflow("Splitwright"), 0.0f);
+}
 
 class FileRelay : public testing_support::MapFilesInHost {
   protected:

@@ -142,6 +142,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("split segments 3-2 event goal\n"), 6, "segments takes a range A-B"},
         BadFile{Valid("split segment 4 event goal\n"), 6, "must lie in 1-3"},
         BadFile{Valid("split int Level course 4\n"), 6, "more levels than the map has splits"},
+        BadFile{"title \"T\"\nkey k\nsplits 6\nstart bool Go becomes true\n"
+                "split int Stage course 3\nsplit segment 4 event goal\n",
+                5,
+                "the course of 3 levels ends segments 1-3 only, and no other split rule ends "
+                "segment 5 (the map has 6 splits)"},
+        BadFile{"title \"T\"\nkey k\nsplits 1\nstart bool Go becomes true\n"
+                "split int Stage course 1\nsplit event goal\n",
+                5, "number of levels 1 is out of range (2 to 1000)"},
         BadFile{Valid("checkpoint 1 reload\n"), 6, "reload is allowed only in reset_map"},
         BadFile{Valid("checkpoint 2 players\n"), 6, "checkpoint 1 has no action"},
         BadFile{Valid("checkpoint 1 car 1 2 3 0 0 0 101\n"), 6, "boost 101 is out of range"},
@@ -154,6 +162,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("reset int Stage becomes 99999999999\n"), 6, "out of range"},
         BadFile{Valid("on goal set int\n"), 6, "missing variable name after 'int'"},
         BadFile{Valid(std::string("title \"a\x01\"\n")), 6, "control character"}));
+
+TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
+    // "ë" and "Å" take two bytes each in UTF-8.
+    const std::string name = "Zo\xC3\xAB \xC3\x85lund's ";
+    struct Case {
+        size_t characters;
+        bool loads;
+    };
+    for (const auto& [characters, loads] : {Case{63, true}, Case{64, true}, Case{65, false}}) {
+        const std::string title = name + std::string(characters - 12, 'x');
+        const auto result = MapFileParser::Parse("title \"" + title + "\"\nkey k\nsplits 3\n" +
+                                                 std::string(kRules));
+        EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
+        if (!loads) {
+            EXPECT_EQ(Errors(result), "1: title is longer than 64 characters\n");
+        }
+    }
+}
 
 TEST(MapFileParser, ReportsEveryFaultyLineAndNothingElse) {
     const auto result =

@@ -62,6 +62,37 @@ TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
     EXPECT_FALSE(listed("Giant Copy"));
 }
 
+TEST_F(MapFileReload, AKeyWhoseCommandsMeetOthersIsRefused) {
+    plugin->cvarManager->registerCvar("speedrun_maptools_mine_cp1", "0");
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    writeMapFile("global.cfg", File("global", "Global"));
+    writeMapFile("mine.cfg", File("mine", "Mine", "checkpoint 1 players\n"));
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: global.cfg: key 'global' would make the command "
+               "speedrun_maptools_global_reset, which is one of the Map Tools tab's own; "
+               "the file is left out."))
+        << log();
+    EXPECT_TRUE(
+        logged("Map files: mine.cfg: key 'mine' would make the command "
+               "speedrun_maptools_mine_cp1, which is the name of a console variable; "
+               "the file is left out."))
+        << log();
+    EXPECT_FALSE(listed("Global"));
+    EXPECT_FALSE(listed("Mine"));
+    // The runner's global reset still resets the chosen map.
+    selector().selectedMap = 12;
+    run("sim_map alpha");
+    run("sim_kismet Go bool false");
+    run("sim_tick 2");
+    auto& splitter = enable("alpha");
+    run("sim_kismet Go bool true");
+    run("sim_tick 3");
+    ASSERT_EQ(splitter.segment, 1);
+    run("speedrun_maptools_global_reset");
+    EXPECT_EQ(splitter.segment, 0);
+}
+
 TEST_F(MapFileReload, ARunningSplitterOutlivesItsFileBreakingOrChanging) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
     reload();
@@ -94,6 +125,68 @@ TEST_F(MapFileReload, ARunningSplitterOutlivesItsFileBreakingOrChanging) {
     EXPECT_NE(&map("alpha"), running);
     EXPECT_EQ(map("alpha").title, "Alpha Two");
 }
+
+enum class LostFile { Deleted, RenamedWithAFault, KeyEdited };
+
+std::string LostFileName(LostFile lost) {
+    constexpr const char* kNames[] = {"Deleted", "RenamedWithAFault", "KeyEdited"};
+    return kNames[static_cast<int>(lost)];
+}
+
+class MapFileLostWhileRunning : public MapFileReload,
+                                public ::testing::WithParamInterface<LostFile> {};
+
+// A map whose splitter runs keeps its rules, its commands and the choice however its file
+// went away, until the runner disables it and reloads.
+TEST_P(MapFileLostWhileRunning, KeepsTheRunningMapUntilItIsDisabled) {
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    reload();
+    selector().selectedMap = 12;
+    run("sim_map alpha");
+    run("sim_kismet Go bool false");
+    run("sim_tick 2");
+    enable("alpha");
+    run("sim_kismet Go bool true");
+    run("sim_tick 3");
+    ASSERT_EQ(map("alpha").autoSplitter->segment, 1);
+
+    switch (GetParam()) {
+        case LostFile::Deleted:
+            removeMapFile("a.cfg");
+            break;
+        case LostFile::RenamedWithAFault:
+            removeMapFile("a.cfg");
+            writeMapFile("b.cfg", "title \"Alpha\"\nkey alpha\nsplits many\n");
+            break;
+        case LostFile::KeyEdited:
+            writeMapFile("a.cfg", File("omega", "Omega"));
+            break;
+    }
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: \"Alpha\" keeps running though no file gives key 'alpha' "
+               "now (it came from a.cfg); disable its auto splitter and reload to "
+               "remove it."))
+        << log();
+    ASSERT_TRUE(listed("Alpha"));
+    EXPECT_EQ(selector().mapKeys.at(selector().selectedMap), "alpha");
+    run("sim_goal");
+    EXPECT_EQ(map("alpha").autoSplitter->segment, 2);
+    run("speedrun_maptools_alpha_reset");
+    EXPECT_EQ(map("alpha").autoSplitter->segment, 0);
+    run("ui_open");
+    run("ui_tab Map Tools");
+    run("expect ui_text keeps running though no file gives key 'alpha' now");
+
+    map("alpha").autoSplitter->isEnabled = false;
+    reload();
+    EXPECT_FALSE(listed("Alpha"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MapFileLostWhileRunning,
+                         ::testing::Values(LostFile::Deleted, LostFile::RenamedWithAFault,
+                                           LostFile::KeyEdited),
+                         [](const auto& info) { return LostFileName(info.param); });
 
 TEST_F(MapFileReload, UnchangedMapsStayRemovedOnesGoAndTheChoiceFollowsItsMap) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
@@ -142,6 +235,24 @@ TEST_F(MapFileReload, ResetAndCheckpointsRunTheFilesActions) {
     run("expect kismet Stage 1");
     run("expect kismet Go false");
     run("expect game_command servertravel ?");
+}
+
+TEST_F(MapFileReload, ResetStepsAfterAReloadActOnTheReloadedMap) {
+    writeMapFile("a.cfg", File("alpha", "Alpha",
+                               "reset_map set int Stage 2\nreset_map reload\n"
+                               "reset_map set int Stage 1\nreset_map car 10 20 30 0 0 0 50\n"));
+    reload();
+    run("sim_map alpha");
+    run("sim_kismet Stage int 4");
+    run("sim_tick");
+    run("speedrun_maptools_alpha_reset");
+    // Nothing after the reload runs on the map that is about to go.
+    run("expect kismet Stage 2");
+    run("sim_tick 2");
+    run("expect game_command servertravel ?");
+    run("expect kismet Stage 1");
+    run("expect car 10 20 30");
+    run("expect boost 0.5");
 }
 
 TEST_F(MapFileReload, ReloadsWhileTheOverlayDrawsTheChosenFileMap) {

@@ -49,6 +49,11 @@ ImGuiWindow* OverlayInput::window(const std::string& name) {
     return ImGui::FindWindowByName(name.c_str());
 }
 
+float OverlayInput::overflow(const std::string& windowName) {
+    ImGuiWindow* w = window(windowName);
+    return w->DC.CursorMaxPos.x - w->WorkRect.Max.x;
+}
+
 ImVec2 OverlayInput::closeButton(const std::string& windowName) {
     ImGuiWindow* w = window(windowName);
     const ImGuiStyle& style = context().Style;

@@ -26,6 +26,9 @@ class OverlayInput {
     void type(const std::string& text);
 
     ImGuiWindow* window(const std::string& name);
+    // How far the widest line of a window's contents reached past its right edge in the last
+    // frame (0 or less: every line fits).
+    float overflow(const std::string& windowName);
     // A point inside the close button of a window's title bar.
     ImVec2 closeButton(const std::string& windowName);
     // The collapse arrow at the left end of the title bar.
