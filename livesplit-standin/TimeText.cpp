@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,11 @@ namespace livesplit {
 namespace {
 
 constexpr Duration kMaxSeconds = 1'000'000'000;  // about 31 years; past it, no game is timed
+
+bool isDigits(std::string_view text, std::size_t most) {
+    return !text.empty() && text.size() <= most &&
+           text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // Digits only, at most nine of them: a whole count no larger than kMaxSeconds.
 std::optional<Duration> parseWhole(std::string_view text) {
@@ -25,8 +31,31 @@ std::optional<Duration> parseWhole(std::string_view text) {
     return value;
 }
 
+// "12.5e1", as .NET's number parser takes it: digits, an optional fraction, an exponent.
+std::optional<Duration> parseScientific(std::string_view text) {
+    const auto e = text.find_first_of("eE");
+    std::string_view exponent = text.substr(e + 1);
+    if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+')) {
+        exponent.remove_prefix(1);
+    }
+    const std::string_view mantissa = text.substr(0, e);
+    const auto dot = mantissa.find('.');
+    const bool fractionOk = dot == std::string_view::npos || isDigits(mantissa.substr(dot + 1), 64);
+    if (!isDigits(mantissa.substr(0, dot), 9) || !fractionOk || !isDigits(exponent, 3)) {
+        return std::nullopt;
+    }
+    const double seconds = std::strtod(std::string(text).c_str(), nullptr);
+    if (!std::isfinite(seconds) || seconds > static_cast<double>(kMaxSeconds)) {
+        return std::nullopt;
+    }
+    return toDuration(seconds);
+}
+
 // "ss" or "ss.fffffff…" as 100-ns units.
 std::optional<Duration> parseSeconds(std::string_view text) {
+    if (text.find_first_of("eE") != std::string_view::npos) {
+        return parseScientific(text);
+    }
     const auto dot = text.find('.');
     const auto whole = parseWhole(text.substr(0, dot));
     if (!whole) {

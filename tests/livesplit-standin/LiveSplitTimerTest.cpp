@@ -228,7 +228,7 @@ TEST(LiveSplitTimerTest, GameTimeQueriesAndBadTimesChangeNothing) {
     timer.apply("pausegametime", 2);
     timer.apply("setgametime 12.3416667", 2);
     for (const char* bad :
-         {"setgametime", "setgametime abc", "setgametime 1e3", "setgametime 1:2:3:4",
+         {"setgametime", "setgametime abc", "setgametime 1e", "setgametime 1:2:3:4",
           "setgametime 5.", "setgametime nan", "setloadingtimes x"}) {
         const auto outcome = timer.apply(bad, 3);
         EXPECT_EQ(outcome.kind, LiveSplitTimer::Kind::BadArgument) << bad;

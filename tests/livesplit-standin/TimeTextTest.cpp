@@ -18,6 +18,8 @@ TEST(TimeTextTest, ParsesLiveSplitsTimeFormat) {
         {"1:02:03.5", 37235000000},
         {"1.02:03:04.5", (86400LL + 7384) * 10000000 + 5000000},
         {"90:00", 54000000000},
+        {"1e3", 10000000000},
+        {"1.5E-1", 1500000},
     };
     for (const auto& [text, expected] : cases) {
         const auto parsed = livesplit::parseTime(text);
@@ -31,8 +33,9 @@ TEST(TimeTextTest, ParsesLiveSplitsTimeFormat) {
 
 TEST(TimeTextTest, RefusesWhatIsNoTime) {
     for (const char* text :
-         {"", " ", "abc", "1e3", "nan", "inf", "5.", ".5", "1:2:3:4", "1.2:03", "--1", "1 2", "+1",
-          "12.3x", "1:", ":1", "99999999999", "1.02.03:04:05"}) {
+         {"",    " ",     "abc", "1e", "1e+",         "e3",           "1e9999", "1.e3",
+          "nan", "inf",   "5.",  ".5", "1:2:3:4",     "1.2:03",       "--1",    "1 2",
+          "+1",  "12.3x", "1:",  ":1", "99999999999", "1.02.03:04:05"}) {
         EXPECT_FALSE(livesplit::parseTime(text).valid) << "\"" << text << "\"";
     }
 }

@@ -1,5 +1,16 @@
 // Plays one table of command sequences against two LiveSplit servers and requires the same
-// timer phase and split index from both after every step.
+// timer phase and split index from both after every step, and the same game time where a
+// sequence asks for it ("=gametime").
+//
+// Two differences between livesplit-core and LiveSplit itself, which the stand-in follows,
+// stay out of the sequences and are named here instead:
+// - livesplit-core takes a split at real time zero; LiveSplit wants it above zero. Both servers
+//   see the start before the split on their wall clocks, so the table cannot show it (the
+//   stand-in's timer tests do).
+// - LiveSplit pauses game time that is not initialised yet (it then reads as it is set, as
+//   the plugin's starttimer, pausegametime, setgametime 0 relies on); livesplit-core's pause
+//   keeps the current game time, and without one it does not pause. The sequences pause only
+//   game time that exists, or before a start, where the two agree.
 // usage: conformance-driver REFERENCE_PORT STANDIN_PORT   (both timers of 3 segments)
 #include <asio.hpp>
 #include <iostream>
@@ -30,6 +41,21 @@ const std::vector<Sequence> kSequences = {
      {"start", "reset", "start", "pause", "reset", "start", "split", "split", "split", "reset"}},
     {"ended ignores starts and pauses",
      {"start", "split", "split", "split", "start", "pause", "resume", "skipsplit", "startorsplit"}},
+    {"game time set while paused, recorded by splits",
+     {"starttimer", "initgametime", "pausegametime", "setgametime 0", "=gametime",
+      "setgametime 12.375", "=gametime", "split", "setgametime 20", "split",
+      "setgametime 1:00:00.5", "=gametime", "split", "=gametime", "setgametime 99", "=gametime",
+      "reset", "=gametime"}},
+    {"game time paused before a start carries into it until a reset",
+     {"pausegametime", "setgametime 7", "=gametime", "starttimer", "=gametime", "split", "reset",
+      "=gametime", "starttimer", "=gametime", "reset"}},
+    {"always paused game time",
+     {"alwayspausegametime", "starttimer", "=gametime", "setgametime 3", "=gametime", "reset",
+      "unpausegametime"}},
+    {"what is no time changes nothing",
+     {"starttimer", "initgametime", "pausegametime", "setgametime 4.5", "setgametime abc",
+      "setgametime 1e", "setloadingtimes x", "=gametime", "setgametime 1.5e1", "=gametime",
+      "reset"}},
 };
 
 class Peer {
@@ -74,10 +100,15 @@ int main(int argc, char** argv) {
         bool same = true;
         std::string steps;
         for (const char* word : sequence.words) {
-            reference.send(word);
-            standIn.send(word);
-            const std::string expected = reference.state();
-            const std::string actual = standIn.state();
+            const bool gameTime = std::string(word) == "=gametime";
+            if (!gameTime) {
+                reference.send(word);
+                standIn.send(word);
+            }
+            const std::string expected =
+                gameTime ? reference.ask("getcurrentgametime") : reference.state();
+            const std::string actual =
+                gameTime ? standIn.ask("getcurrentgametime") : standIn.state();
             steps += std::string(" ") + word;
             if (expected != actual) {
                 std::cout << "MISMATCH in \"" << sequence.name << "\" after" << steps
