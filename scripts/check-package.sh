@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Checks the release package as a runner gets it; the Windows pass of scripts/test.sh runs it
+# after the windows preset is built (its kordane.exe and kordanehost.dll stand for the host).
+# - scripts/package.sh here and in a copy of the sources in another folder give the same bytes;
+# - the DLL imports from no DLL but the host's and Windows' own, not the C runtime's assert,
+#   exports the host's three symbols, carries its version and no build folder's path;
+# - unzipped into a fresh host folder named with spaces and letters outside ASCII, with only
+#   kordane.exe and kordanehost.dll in another fresh folder, a run under Wine loads the plugin
+#   from the unzipped plugins folder, reads the unzipped maps folder and plays a map.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+here=$PWD
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
+scripts/package.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows-release/CMakeCache.txt)
+name=splitwright-$version-windows-x64
+
+# The same sources, as they are now (changes not yet committed included), in another folder.
+# Dear ImGui's fetched sources come along, so that the copy needs no network.
+copy=$work/second-tree
+mkdir -p "$copy/build/deps"
+git ls-files -co --exclude-standard -z | tar --null --ignore-failed-read -T - -cf - |
+    tar -xf - -C "$copy"
+cp -r build/deps/imgui "$copy/build/deps/"
+(cd "$copy" && scripts/package.sh)
+for file in "$name.zip" "$name.debug"; do
+    cmp "dist/$file" "$copy/dist/$file" || fail "$file differs between two builds"
+done
+echo "check-package: two builds in two folders give the same $name.zip and $name.debug"
+
+unpacked=$work/unpacked
+python3 -m zipfile -e "dist/$name.zip" "$unpacked"
+dll=$unpacked/plugins/splitwright.dll
+objdump=x86_64-w64-mingw32-objdump
+
+# What the DLL needs at load: the host's DLL and DLLs every Windows has.
+allowed=" kordanehost.dll kernel32.dll msvcrt.dll ws2_32.dll mswsock.dll "
+imports=$("$objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+for import in $imports; do
+    [[ $allowed == *" $import "* ]] || fail "splitwright.dll imports $import"
+done
+if "$objdump" -p "$dll" | grep -Eqw '_assert|_wassert'; then
+    fail "splitwright.dll calls the C runtime's assert: built with assertions"
+fi
+exported=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+    sed -n 's/^\t\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
+[ "$exported" = "deleteMe exports getPlugin " ] || fail "splitwright.dll exports: $exported"
+if "$objdump" -h "$dll" | grep -q '\.debug_'; then
+    fail "splitwright.dll carries its debug information"
+fi
+for folder in "$here" "$copy"; do
+    grep -aqF "$folder" "$dll" "dist/$name.debug" && fail "the package names the folder $folder"
+done
+strings -el "$dll" | grep -qx "$version" || fail "splitwright.dll has no version resource $version"
+(cd "$unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
+echo "check-package: imports: $(echo $imports)"
+
+# A runner's machine: the host in one folder, the package unzipped into the host's folder.
+home="$work/Host Zoë Ålund Łódź"
+host=$work/host-program
+mkdir -p "$home" "$host"
+python3 -m zipfile -e "dist/$name.zip" "$home"
+cp build/windows/kordane.exe build/windows/kordanehost.dll "$host/"
+cp "$home/data/splitwright/examples/lighthouse-loop.cfg" "$home/data/splitwright/maps/"
+scripts/wine.sh "$host/kordane.exe" --kordane-path "$home" \
+    --plugin "$home/plugins/splitwright.dll" --livesplit-port 0 \
+    --exec tests/package/installed-package.cfg \
+    -c "plugin info splitwright" -c "expect log (class Splitwright, version $version) registered:" ||
+    fail "the unzipped package does not play under Wine"
+echo "check-package: dist/$name.zip passes"
