@@ -19,13 +19,21 @@ scripts/package.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows-release/CMakeCache.txt)
 name=splitwright-$version-windows-x64
 
-# The same sources, as they are now (changes not yet committed included), in another folder.
-# Dear ImGui's fetched sources come along, so that the copy needs no network.
-copy=$work/second-tree
+# The same sources, as they are now (changes not yet committed included), in another folder:
+# a fresh one, or SPLITWRIGHT_PACKAGE_CHECK_TREE, a folder kept from an earlier check (or a
+# clone of the same commit) whose build is then reused. Dear ImGui's fetched sources come
+# along, so that the copy needs no network.
+copy=${SPLITWRIGHT_PACKAGE_CHECK_TREE:-$work/second-tree}
 mkdir -p "$copy/build/deps"
-git ls-files -co --exclude-standard -z | tar --null --ignore-failed-read -T - -cf - |
-    tar -xf - -C "$copy"
-cp -r build/deps/imgui "$copy/build/deps/"
+[ "$(realpath "$copy")" != "$here" ] || fail "the second tree must be another folder"
+# Only what differs is copied, and dated now, so that a kept build rebuilds exactly that.
+git ls-files -co --exclude-standard -z | while IFS= read -r -d '' file; do
+    if [ -e "$file" ] && ! cmp -s "$file" "$copy/$file"; then
+        mkdir -p "$copy/$(dirname "$file")"
+        cp "$file" "$copy/$file"
+    fi
+done
+[ -d "$copy/build/deps/imgui" ] || cp -r build/deps/imgui "$copy/build/deps/"
 (cd "$copy" && scripts/package.sh)
 for file in "$name.zip" "$name.debug"; do
     cmp "dist/$file" "$copy/dist/$file" || fail "$file differs between two builds"
