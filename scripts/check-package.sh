@@ -45,25 +45,33 @@ python3 -m zipfile -e "dist/$name.zip" "$unpacked"
 dll=$unpacked/plugins/splitwright.dll
 objdump=x86_64-w64-mingw32-objdump
 
+# Each tool's whole output is taken first: a grep that stops reading early would fail the
+# pipeline under pipefail.
+headers=$("$objdump" -p "$dll")
+sections=$("$objdump" -h "$dll")
+texts=$(strings -el "$dll")
+
 # What the DLL needs at load: the host's DLL and DLLs every Windows has.
 allowed=" kordanehost.dll kernel32.dll msvcrt.dll ws2_32.dll mswsock.dll "
-imports=$("$objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p' | tr 'A-Z' 'a-z')
+imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 for import in $imports; do
     [[ $allowed == *" $import "* ]] || fail "splitwright.dll imports $import"
 done
-if "$objdump" -p "$dll" | grep -Eqw '_assert|_wassert'; then
+if grep -Eqw '_assert|_wassert' <<<"$headers"; then
     fail "splitwright.dll calls the C runtime's assert: built with assertions"
 fi
-exported=$("$objdump" -p "$dll" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' |
+exported=$(sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$headers" |
     sed -n 's/^\t\[ *[0-9]*\] //p' | sort | tr '\n' ' ')
 [ "$exported" = "deleteMe exports getPlugin " ] || fail "splitwright.dll exports: $exported"
-if "$objdump" -h "$dll" | grep -q '\.debug_'; then
+if grep -q '\.debug_' <<<"$sections"; then
     fail "splitwright.dll carries its debug information"
 fi
 for folder in "$here" "$copy"; do
-    grep -aqF "$folder" "$dll" "dist/$name.debug" && fail "the package names the folder $folder"
+    if grep -aqF "$folder" "$dll" "dist/$name.debug"; then
+        fail "the package names the folder $folder"
+    fi
 done
-strings -el "$dll" | grep -qx "$version" || fail "splitwright.dll has no version resource $version"
+grep -qx "$version" <<<"$texts" || fail "splitwright.dll has no version resource $version"
 (cd "$unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
 echo "check-package: imports: $(echo $imports)"
 
