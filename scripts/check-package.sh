@@ -49,10 +49,10 @@ objdump=x86_64-w64-mingw32-objdump
 # pipeline under pipefail.
 headers=$("$objdump" -p "$dll")
 sections=$("$objdump" -h "$dll")
-texts=$(strings -el "$dll")
+texts=$(strings -el -n 3 "$dll")
 
 # What the DLL needs at load: the host's DLL and DLLs every Windows has.
-allowed=" kordanehost.dll kernel32.dll msvcrt.dll ws2_32.dll mswsock.dll "
+allowed=" kordanehost.dll kernel32.dll msvcrt.dll user32.dll ws2_32.dll mswsock.dll "
 imports=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 for import in $imports; do
     [[ $allowed == *" $import "* ]] || fail "splitwright.dll imports $import"
@@ -71,7 +71,11 @@ for folder in "$here" "$copy"; do
         fail "the package names the folder $folder"
     fi
 done
-grep -qx "$version" <<<"$texts" || fail "splitwright.dll has no version resource $version"
+# The version resource's texts, each name followed by its value.
+for field in FileVersion ProductVersion; do
+    value=$(grep -x -A1 "$field" <<<"$texts" | sed -n 2p)
+    [ "$value" = "$version" ] || fail "splitwright.dll's $field is '$value', not $version"
+done
 (cd "$unpacked" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
 echo "check-package: imports: $(echo $imports)"
 
