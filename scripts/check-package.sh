@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks the release package as a runner gets it; the Windows pass of scripts/test.sh runs it
-# after the windows preset is built (its kordane.exe and kordanehost.dll stand for the host).
+# after the windows preset is built (its kordane.exe and DLLs stand for the host).
 # - scripts/package.sh here and in a copy of the sources in another folder give the same bytes;
 # - the DLL imports from no DLL but the host's and Windows' own, not the C runtime's assert,
 #   exports the host's three symbols, carries its version and no build folder's path;
 # - unzipped into a fresh host folder named with spaces and letters outside ASCII, with only
-#   kordane.exe and kordanehost.dll in another fresh folder, a run under Wine loads the plugin
-#   from the unzipped plugins folder, reads the unzipped maps folder and plays a map.
+#   the stand-in host's kordane.exe, kordanehost.dll and livesplitstandin.dll in another fresh
+#   folder, a run under Wine loads the plugin from the unzipped plugins folder, reads the
+#   unzipped maps folder and plays a map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD
@@ -84,7 +85,10 @@ home="$work/Host Zoë Ålund Łódź"
 host=$work/host-program
 mkdir -p "$home" "$host"
 python3 -m zipfile -e "dist/$name.zip" "$home"
-cp build/windows/kordane.exe build/windows/kordanehost.dll "$host/"
+# The stand-in host is these three files (its LiveSplit Server stand-in is a DLL of its own);
+# no runtime DLL and nothing of the plugin's build lies beside them.
+cp build/windows/kordane.exe build/windows/kordanehost.dll build/windows/livesplitstandin.dll \
+    "$host/"
 cp "$home/data/splitwright/examples/lighthouse-loop.cfg" "$home/data/splitwright/maps/"
 scripts/wine.sh "$host/kordane.exe" --kordane-path "$home" \
     --plugin "$home/plugins/splitwright.dll" --livesplit-port 0 \
