@@ -30,9 +30,10 @@ mkdir -p dist "$stage/plugins" "$stage/data/splitwright/maps" "$stage/data/split
 rm -f "dist/$name.zip" "dist/$name.debug"
 
 # The symbols go to a file of their own; the DLL keeps only its name and checksum, by which a
-# debugger finds it beside the DLL.
-"$objcopy" --only-keep-debug "$build/splitwright.dll" "dist/$name.debug"
-"$objcopy" --strip-all --add-gnu-debuglink="dist/$name.debug" \
+# debugger finds it beside the DLL. objcopy stamps the files it writes with SOURCE_DATE_EPOCH:
+# 0 here, as the linker left it, so that the DLL's bytes depend on the code alone.
+SOURCE_DATE_EPOCH=0 "$objcopy" --only-keep-debug "$build/splitwright.dll" "dist/$name.debug"
+SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all --add-gnu-debuglink="dist/$name.debug" \
     "$build/splitwright.dll" "$stage/plugins/splitwright.dll"
 
 # The folder the plugin reads holds only a note: examples there would fill a runner's chooser.
