@@ -25,9 +25,9 @@ if(WIN32)
     splitwright_check_imgui_version(${SPLITWRIGHT_IMGUI_SOURCE_DIR}/imgui.h)
     # stb has no library of its own here: the image reader and writer that the host's
     # screenshots and their tests use are compiled once, with ImGui.
-    file(WRITE ${CMAKE_BINARY_DIR}/stb/stb.cpp
-         "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n"
-         "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+    # Written only when it changes, so that configuring again rebuilds nothing.
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/stb/stb.cpp
+         CONTENT "#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
     add_library(imgui STATIC
         ${CMAKE_BINARY_DIR}/stb/stb.cpp
         ${SPLITWRIGHT_IMGUI_SOURCE_DIR}/imgui.cpp

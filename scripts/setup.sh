@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and tests need, when any is missing.
 #   scripts/setup.sh            what the Linux builds need
 #   scripts/setup.sh --windows  also the mingw-w64 toolchain, Wine, and the sources of Dear ImGui
-#                               and GoogleTest that the Windows build compiles itself
+#                               and GoogleTest that the Windows build compiles itself (and what
+#                               scripts/package.sh needs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,9 @@ packages=(
     libglfw3-dev libgl-dev xvfb xauth libclang-rt-14-dev
 )
 if $windows; then
-    packages+=(g++-mingw-w64-x86-64-posix wine64 googletest dpkg-dev)
+    # binutils' objcopy and objdump for Windows, and python3's zipfile: the release package.
+    packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest dpkg-dev
+               python3)
 fi
 
 # Node runs the timer engine the stand-in LiveSplit Server is checked against.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Install what is missing, check the formatting, then build and run every test through ctest
 # in five builds: debug, ASan+UBSan, TSan, the libFuzzer targets for a bounded time, and the
-# Windows build (mingw-w64) under Wine. Each pass says how long it took.
+# Windows build (mingw-w64) under Wine, whose pass also checks the release package
+# (scripts/check-package.sh). Each pass says how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --windows
@@ -12,5 +13,8 @@ for preset in debug asan tsan fuzz windows; do
     started=$SECONDS
     scripts/build.sh "$preset"
     ctest --preset "$preset" -j "$jobs"
+    if [ "$preset" = windows ]; then
+        scripts/check-package.sh
+    fi
     echo "=== $preset passed in $((SECONDS - started)) s"
 done

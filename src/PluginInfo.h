@@ -6,7 +6,8 @@ namespace splitwright {
 inline constexpr const char* kClassName = "Splitwright";
 inline constexpr const char* kDisplayName = "Splitwright";
 inline constexpr const char* kMenuName = "splitwright";
-inline constexpr const char* kVersion = "3.0";
+// The project's version, which the build passes in.
+inline constexpr const char* kVersion = SPLITWRIGHT_VERSION;
 // A plugin type the host shows in its plugin list.
 inline constexpr int kPluginType = 2;
 

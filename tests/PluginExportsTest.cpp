@@ -43,6 +43,7 @@ TEST_F(PluginLibrary, RecordHoldsTheLayoutTheHostReads) {
     EXPECT_STREQ(className, "Splitwright");
     EXPECT_STREQ(displayName, "Splitwright");
     EXPECT_STREQ(version, "3.0");
+    EXPECT_STREQ(version, SPLITWRIGHT_PROJECT_VERSION) << "the project's version, said once";
     void* getPluginField = nullptr;
     void* deleteMeField = nullptr;
     std::memcpy(&getPluginField, raw + 48, 8);

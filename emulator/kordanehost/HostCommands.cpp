@@ -9,8 +9,26 @@
 namespace emu {
 namespace {
 
+// The class and version the plugin's record gives ("" for a plugin without a record).
+std::string recordText(const Kordane::Plugin::LoadedPlugin& entry) {
+    if (entry._details == nullptr) {
+        return "";
+    }
+    return std::string(" (class ") + entry._details->className + ", version " +
+           entry._details->version + ")";
+}
+
+std::string recordText(const Host& host, int owner) {
+    for (const auto& entry : host.loadedPlugins()) {
+        if (host.ownerOf(entry->_filename) == owner) {
+            return recordText(*entry);
+        }
+    }
+    return "";
+}
+
 void describePlugin(Host& host, const std::string& name, int owner) {
-    std::string text = "Plugin " + name + " registered:";
+    std::string text = "Plugin " + name + recordText(host, owner) + " registered:";
     const auto hooks = host.hooks().describeOwnedBy(owner);
     text += "\n  " + std::to_string(hooks.size()) + " hooks and drawables:";
     for (const auto& line : hooks) {
@@ -39,11 +57,7 @@ void addHostCommands(Console& console, Host& host) {
             if (args.count() == 1 && args.word(0) == "list") {
                 std::string text = "Loaded plugins:";
                 for (const auto& entry : host.loadedPlugins()) {
-                    text += "\n  " + entry->_filename;
-                    if (entry->_details != nullptr) {
-                        text += std::string(" (class ") + entry->_details->className +
-                                ", version " + entry->_details->version + ")";
-                    }
+                    text += "\n  " + entry->_filename + recordText(*entry);
                 }
                 host.log().write(text);
                 return CommandResult::success();
