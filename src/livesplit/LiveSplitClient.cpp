@@ -14,18 +14,28 @@ std::string quoted(const std::string& text) {
 LiveSplitClient::LiveSplitClient() : socket(context), resolver(context) {}
 
 LiveSplitClient::~LiveSplitClient() {
+    std::deque<Line> unsent;
     {
-        std::lock_guard lock(socketMutex);
-        work.reset();
+        std::unique_lock lock(socketMutex);
+        writingStopped.wait_for(lock, kFlushOnClose, [this] { return !writing || !connected; });
+        // Handlers of this connection, a pending connect's among them, leave everything alone
+        // from here on; a write in progress still reports, as aborted.
+        ++generation;
+        connected = false;
+        // Closed before the I/O context goes: a pending operation on an open socket would
+        // keep it (on Windows its shutdown waits for every one of them without end).
+        unsent = CloseSocket();
     }
-    // Stopping first: closing the socket while the I/O thread runs would run the pending
-    // handlers with "aborted" and report them.
-    context.stop();
+    connecting = false;
+    for (auto& line : unsent) {
+        line.callback(false, "'" + line.message +
+                                 "' was not sent to the LiveSplit Server: the plugin was unloaded "
+                                 "before it could be written.");
+    }
+    // The cancelled operations' handlers run, and the thread ends with the work.
     if (worker.joinable()) {
         worker.join();
     }
-    std::error_code ignored;
-    socket.close(ignored);
 }
 
 void LiveSplitClient::SetConnectionLostCallback(ResultCallback callback) {
@@ -206,6 +216,7 @@ bool LiveSplitClient::WriteAtOnce(std::string_view message, ResultCallback& call
 void LiveSplitClient::WriteNext() {
     if (queued.empty()) {
         writing = false;
+        writingStopped.notify_all();
         return;
     }
     writing = true;
@@ -289,6 +300,7 @@ std::deque<LiveSplitClient::Line> LiveSplitClient::CloseSocket() {
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
     writing = false;
+    writingStopped.notify_all();
     work.reset();
     return std::exchange(queued, {});
 }

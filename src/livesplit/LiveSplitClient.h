@@ -4,6 +4,8 @@
 #include <array>
 #include <asio.hpp>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,9 +30,14 @@ using ResultCallback = std::function<void(bool success, std::string message)>;
 // it leaves on the game tick that decided it, not whenever the I/O thread next runs.
 class LiveSplitClient {
   public:
+    // How long the destructor lets lines already queued go out.
+    static constexpr std::chrono::milliseconds kFlushOnClose{500};
+
     LiveSplitClient();
-    // Stops the I/O thread and waits for it, then closes the socket: a connect or send still
-    // pending reports nothing.
+    // Gives the lines still queued up to kFlushOnClose to go out, then closes the socket and
+    // waits for the I/O thread, whatever the server does (one that never reads included). A
+    // line not written by then is reported as not sent, on the calling thread for those never
+    // started; a connect still pending reports nothing.
     ~LiveSplitClient();
     LiveSplitClient(const LiveSplitClient&) = delete;
     LiveSplitClient& operator=(const LiveSplitClient&) = delete;
@@ -89,6 +96,8 @@ class LiveSplitClient {
     unsigned generation = 0;
     std::deque<Line> queued;
     bool writing = false;
+    // Told when writing stops: the queue is empty or the connection ended.
+    std::condition_variable writingStopped;
     // The server closed the connection and Disconnect has not been called since.
     bool closedByServer = false;
     std::array<char, 256> discarded{};

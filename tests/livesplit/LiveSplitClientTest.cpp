@@ -172,6 +172,39 @@ TEST(LiveSplitClientTest, ALaterCommandNeverOvertakesTheRestOfAnEarlierOne) {
     client.Disconnect(reports.callback());
 }
 
+// A frozen LiveSplit: it accepts and never reads, and its small window fills. The client is
+// destroyed (the plugin unloaded) with sends blocked: it ends after its short flush wait
+// instead of waiting for the server, and every line is reported exactly once, sent or not.
+TEST(LiveSplitClientTest, DestroyedWithASendBlockedEndsAndReportsEveryLineOnce) {
+    testing_support::RawServer server(0, false);
+    Reports reports;
+    constexpr std::size_t kLines = 2000;
+    {
+        LiveSplitClient client;
+        client.Connect("127.0.0.1", server.portText(), reports.callback());
+        reports.waitFor(1);
+        const std::string line(8 * 1024, 'x');
+        for (std::size_t i = 0; i < kLines; ++i) {
+            client.Send(line, reports.callback());
+        }
+    }
+    const auto got = reports.waitFor(1 + kLines);
+    ASSERT_EQ(got.size(), 1 + kLines);
+    std::size_t notSent = 0;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        if (!got[i].first) {
+            ++notSent;
+            const std::string& text = got[i].second;
+            EXPECT_TRUE(
+                text.find("was not sent to the LiveSplit Server: the plugin was unloaded") !=
+                    std::string::npos ||
+                text.rfind("Error while sending message '", 0) == 0)
+                << text.substr(0, 200);
+        }
+    }
+    EXPECT_GT(notSent, kLines / 2) << "16 MiB cannot have gone into a 64 KiB window";
+}
+
 TEST(LiveSplitClientTest, DisconnectWhileASendIsPendingReportsDisconnectThenTheAbortedSend) {
     // A server that never reads: the window fills and a large write stays pending.
     testing_support::RawServer server(0, false);
