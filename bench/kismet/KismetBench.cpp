@@ -35,11 +35,13 @@ void BM_KismetRefreshHostPart(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The store's part of one tick of an eight-car match: every car's input report.
+// The store's part of one tick of an eight-car match, with a reader that needs it: every
+// car's input report.
 void BM_KismetRefreshEightCarTick(benchmark::State& state) {
     bench_support::BenchHost bench(false);
     bench.mapWithVariables(static_cast<int>(state.range(0)));
     KismetVariableManager store(std::make_shared<GameWrapper>(99));
+    store.AddReader([] { return true; });
     for (auto _ : state) {
         for (std::uintptr_t car = 1; car <= 8; ++car) {
             store.OnEvent(splitwright::events::kSetVehicleInput, true, car);

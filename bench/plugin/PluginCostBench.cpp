@@ -1,6 +1,7 @@
 //! What the plugin adds to a game tick, measured through the real library in the stand-in
-//! host: ticks with the plugin loaded and with it unloaded, and the host's own read of every
-//! kismet variable (the floor), at 1 and 8 cars and 100 and 1,000 variables, in one run.
+//! host: ticks with the plugin loaded (a splitter on, or idle) and with it unloaded, and the
+//! host's own read of every kismet variable (the floor), at 1 and 8 cars and 100 and 1,000
+//! variables, in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,7 +35,7 @@ constexpr const char* kPostHooks[] = {
     "Function TAGame.Ball_TA.Explode",
 };
 
-enum class Plugin { Unloaded, EmptyHooks, Loaded };
+enum class Plugin { Unloaded, EmptyHooks, Loaded, Idle };
 
 class PluginCost {
   public:
@@ -66,13 +67,16 @@ class PluginCost {
             run("sim_player_add " + std::to_string(id) + " Player" + std::to_string(id));
         }
         // Giant Rings' auto splitter switched on as a runner does, with LiveSplit connected.
+        // Idle: connected, no splitter on, the window closed.
         run("speedrun_livesplit_connect");
         run("expect log Successfully connected");
-        run("ui_open");
-        run("ui_pick_map giant \"Orvel's Giant Rings\"");
-        run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
-        run("ui_close");
-        if (plugin != Plugin::Loaded) {
+        if (plugin != Plugin::Idle) {
+            run("ui_open");
+            run("ui_pick_map giant \"Orvel's Giant Rings\"");
+            run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
+            run("ui_close");
+        }
+        if (plugin != Plugin::Loaded && plugin != Plugin::Idle) {
             run("speedrun_livesplit_disconnect");
             run("plugin unload splitwright");
         }
@@ -113,10 +117,11 @@ class PluginCost {
     std::unique_ptr<emu::Host> host_;
 };
 
-// Arguments: cars, variables, plugin unloaded (0), loaded (1), or unloaded with empty hooks
-// of another plugin for the same events in its place (2).
+// Arguments: cars, variables, plugin unloaded (0), loaded with a splitter on (1), unloaded
+// with empty hooks of another plugin for the same events in its place (2), or loaded idle (3).
 void BM_Tick(benchmark::State& state) {
-    constexpr Plugin kModes[] = {Plugin::Unloaded, Plugin::Loaded, Plugin::EmptyHooks};
+    constexpr Plugin kModes[] = {Plugin::Unloaded, Plugin::Loaded, Plugin::EmptyHooks,
+                                 Plugin::Idle};
     PluginCost cost(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     kModes[state.range(2)]);
     long long allocated = 0;
@@ -149,7 +154,7 @@ void BM_HostReadsAllVariables(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Tick)
-    ->ArgsProduct({{1, 8}, {100, 1000}, {0, 1, 2}})
+    ->ArgsProduct({{1, 8}, {100, 1000}, {0, 1, 2, 3}})
     ->ArgNames({"cars", "variables", "plugin"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HostReadsAllVariables)

@@ -10,7 +10,13 @@
 AutoSplitterComponent::AutoSplitterComponent(Splitwright* plugin)
     : PluginComponentBase(plugin),
       liveSplit(&LiveSplitManager::Get(plugin)),
-      kismet(&KismetVariableManager::Get(plugin)) {}
+      kismet(&KismetVariableManager::Get(plugin)),
+      // An enabled splitter reads the store on every car report.
+      kismetReader(kismet->AddReader([this] { return isEnabled.load(); })) {}
+
+AutoSplitterComponent::~AutoSplitterComponent() {
+    kismet->RemoveReader(kismetReader);
+}
 
 void AutoSplitterComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
     if (isEnabled) {

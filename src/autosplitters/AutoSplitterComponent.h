@@ -18,7 +18,9 @@ class LiveSplitManager;
 // the LiveSplit connection is handed to the game thread.
 class AutoSplitterComponent : public PluginComponentBase {
   public:
+    // Registers with the kismet store as a reader while enabled.
     explicit AutoSplitterComponent(Splitwright* plugin);
+    ~AutoSplitterComponent() override;
 
     // Passes the event to OnGameEvent while enabled.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
@@ -77,6 +79,8 @@ class AutoSplitterComponent : public PluginComponentBase {
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
     // Segment out of the total, what ends it, and the last decision.
     void RenderLiveView();
+
+    int kismetReader;
 
     mutable std::mutex decisionMutex;
     std::string missedDecision;

@@ -31,7 +31,8 @@ void RegisterSaved(CVarManagerWrapper& console, const char* name, const std::str
 
 }  // namespace
 
-GeneralToolsComponent::GeneralToolsComponent(Splitwright* plugin) : PluginComponentBase(plugin) {
+GeneralToolsComponent::GeneralToolsComponent(Splitwright* plugin)
+    : PluginComponentBase(plugin), drawn(plugin->Clock()) {
     plugin->MirrorCvar(kGravityCvar, "sv_soccar_gravity");
     plugin->MirrorCvar(kGameSpeedCvar, "sv_soccar_gamespeed");
     CVarManagerWrapper& console = *plugin->cvarManager;
@@ -58,13 +59,7 @@ void GeneralToolsComponent::OnEvent(const std::string& eventName, bool isPost, v
         !plugin->gameWrapper->IsInFreeplay()) {
         return;
     }
-    ServerWrapper server = plugin->gameWrapper->GetGameEventAsServer();
-    if (!server.IsNull()) {
-        const GameState captured = GameState::Capture(server);
-        std::lock_guard lock(stateMutex);
-        liveState = captured;
-        liveStateServer = server.memory_address;
-    }
+    CaptureLiveState();
     if (const int mode = boostMode; mode != 0) {
         CarWrapper car = plugin->gameWrapper->GetLocalCar();
         BoostWrapper boost = car.IsNull() ? BoostWrapper(0) : car.GetBoostComponent();
@@ -75,6 +70,27 @@ void GeneralToolsComponent::OnEvent(const std::string& eventName, bool isPost, v
     if (const int mode = airRollMode; mode != 0) {
         const float roll = mode == 1 ? 0.0f : mode == 2 ? -1.0f : 1.0f;
         std::memcpy(static_cast<char*>(params) + kRollOffset, &roll, sizeof roll);
+    }
+}
+
+void GeneralToolsComponent::CaptureLiveState() {
+    if (!drawn.Recently()) {
+        // Nobody sees the state: no capture, and the one held grows stale, so that the tab
+        // coming back never edits it.
+        if (liveStateHeld) {
+            std::lock_guard lock(stateMutex);
+            liveStateServer = 0;
+            liveStateHeld = false;
+        }
+        return;
+    }
+    ServerWrapper server = plugin->gameWrapper->GetGameEventAsServer();
+    if (!server.IsNull()) {
+        const GameState captured = GameState::Capture(server);
+        std::lock_guard lock(stateMutex);
+        liveState = captured;
+        liveStateServer = server.memory_address;
+        liveStateHeld = true;
     }
 }
 
@@ -91,6 +107,7 @@ void GeneralToolsComponent::SetLater(const char* cvar, int value) {
 }
 
 void GeneralToolsComponent::Render() {
+    drawn.Drawn();
     {
         std::lock_guard lock(stateMutex);
         // A state from a match that has ended would move the car and reset the ball of

@@ -9,6 +9,7 @@
 #include "components/GameState.h"
 #include "components/Lifetime.h"
 #include "components/PluginComponentBase.h"
+#include "components/RecentlyDrawn.h"
 
 // OnEvent, the variables' handlers and the queued actions run on the game thread; Render in
 // the overlay. liveState is guarded by stateMutex; the modes are atomic. The tab never changes
@@ -24,15 +25,16 @@ class GeneralToolsComponent : public PluginComponentBase {
     // saved by the host across runs.
     explicit GeneralToolsComponent(Splitwright* plugin);
 
-    // Before each car's input in free play: captures the live state, then applies the boost
-    // and air-roll modes to that input. The end of a match or tutorial makes the captured
-    // state stale.
+    // Before each car's input in free play: captures the live state while the tab is on
+    // screen, then applies the boost and air-roll modes to that input. The end of a match or
+    // tutorial, or the tab going off screen, makes the captured state stale.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
     // The state editors accept edits only while they show the state of the match being played.
     void Render() override;
 
     GameState liveState;
-    // The match liveState was captured in; 0 once that match has ended.
+    // The match liveState was captured in; 0 once that match has ended, or once a report
+    // went by without a capture.
     std::uintptr_t liveStateServer = 0;
     std::mutex stateMutex;
     // 0 off, 1 zero boost, 2 unlimited boost.
@@ -47,6 +49,11 @@ class GeneralToolsComponent : public PluginComponentBase {
                      std::initializer_list<const char*> labels);
     void SetLater(const char* cvar, float value);
     void SetLater(const char* cvar, int value);
+    // Game thread: what OnEvent captures.
+    void CaptureLiveState();
 
+    RecentlyDrawn drawn;
+    // Game thread: liveStateServer may be set.
+    bool liveStateHeld = false;
     Lifetime lifetime;
 };

@@ -31,7 +31,10 @@ bool ValueEditor(KismetVariable& variable) {
 }  // namespace
 
 KismetEditorComponent::KismetEditorComponent(Splitwright* plugin)
-    : PluginComponentBase(plugin), store(&KismetVariableManager::Get(plugin)) {
+    : PluginComponentBase(plugin),
+      store(&KismetVariableManager::Get(plugin)),
+      drawn(plugin->Clock()),
+      storeReader(store->AddReader([this] { return trace.IsOn() || drawn.Recently(); })) {
     plugin->cvarManager->registerNotifier(
         "speedrun_kismet_list",
         [store = store, console = plugin->cvarManager](std::vector<std::string>) {
@@ -46,6 +49,10 @@ KismetEditorComponent::KismetEditorComponent(Splitwright* plugin)
         "speedrun_kismet_trace",
         lifetime.guard([this](std::vector<std::string> words) { SwitchTrace(words); }),
         "Logs every change of a kismet variable: speedrun_kismet_trace [on|off]", 0);
+}
+
+KismetEditorComponent::~KismetEditorComponent() {
+    store->RemoveReader(storeReader);
 }
 
 void KismetEditorComponent::SwitchTrace(const std::vector<std::string>& words) {
@@ -80,7 +87,19 @@ void KismetEditorComponent::OnEvent(const std::string& eventName, bool isPost, v
 }
 
 void KismetEditorComponent::Render() {
-    auto variables = store->GetVariables();
+    drawn.Drawn();
+    if (!store->IsCurrent()) {
+        // Rows the game has changed since would be edited and written back as they were.
+        ImGui::Text("Reading the map's kismet variables...");
+        if (!readAsked.exchange(true)) {
+            plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
+                store->Settle();
+                readAsked = false;
+            }));
+        }
+        return;
+    }
+    auto variables = store->LastRead();
     if (variables.empty()) {
         ImGui::Text("No kismet variables were found for the current map.");
         return;

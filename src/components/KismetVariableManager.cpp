@@ -38,13 +38,49 @@ void KismetVariableManager::OnEvent(const std::string& eventName, bool isPost, s
     } else if (eventName == splitwright::events::kSoccarInitGame) {
         // The store lives until the library is unloaded, after the host has dropped every
         // timeout of the plugin.
-        game->SetTimeout([this](GameWrapper*) { Refresh(); }, kInitGameRefreshDelay);
+        game->SetTimeout(
+            [this](GameWrapper*) {
+                // The next report reads the variables again, as the first of a tick does.
+                tickBoundary.Reset();
+                ReadOrOwe();
+            },
+            kInitGameRefreshDelay);
     } else if (eventName == splitwright::events::kSoccarDestroyed ||
                eventName == splitwright::events::kTutorialDestroyed) {
         std::lock_guard lock(mutex);
         variables.clear();
+        // Nothing to read until the next match: its empty list is current.
+        owed = false;
         // The next match's cars are new: its first report must refresh.
         tickBoundary.Reset();
+    }
+}
+
+int KismetVariableManager::AddReader(std::function<bool()> needs) {
+    readers.emplace_back(++nextReaderId, std::move(needs));
+    return nextReaderId;
+}
+
+void KismetVariableManager::RemoveReader(int id) {
+    std::erase_if(readers, [id](const auto& reader) { return reader.first == id; });
+}
+
+bool KismetVariableManager::ReadersNeedIt() {
+    return std::any_of(readers.begin(), readers.end(),
+                       [](const auto& reader) { return reader.second(); });
+}
+
+void KismetVariableManager::ReadOrOwe() {
+    if (ReadersNeedIt()) {
+        ReadAll();
+    } else {
+        owed = true;
+    }
+}
+
+void KismetVariableManager::Settle() {
+    if (owed) {
+        ReadAll();
     }
 }
 
@@ -56,7 +92,7 @@ KismetVariable KismetVariableManager::FromWrapper(const SequenceVariableWrapper&
 
 void KismetVariableManager::RefreshOncePerTick(std::uintptr_t car) {
     if (tickBoundary.BeginsTick(car)) {
-        ReadAll();
+        ReadOrOwe();
     }
 }
 
@@ -118,11 +154,17 @@ void KismetVariableManager::ReadAll() {
     }
     std::lock_guard lock(mutex);
     variables.swap(spare);
+    owed = false;
 }
 
-std::vector<KismetVariable> KismetVariableManager::GetVariables() const {
+std::vector<KismetVariable> KismetVariableManager::LastRead() const {
     std::lock_guard lock(mutex);
     return variables;
+}
+
+std::vector<KismetVariable> KismetVariableManager::GetVariables() {
+    Settle();
+    return LastRead();
 }
 
 const KismetVariable* KismetVariableManager::Lookup(std::string_view name) const {
@@ -134,7 +176,8 @@ const KismetVariable* KismetVariableManager::Lookup(std::string_view name) const
     return found != variables.end() && found->name == name ? &*found : nullptr;
 }
 
-KismetVariable KismetVariableManager::Find(std::string_view name) const {
+KismetVariable KismetVariableManager::Find(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     if (const KismetVariable* variable = Lookup(name)) {
         return *variable;
@@ -144,27 +187,32 @@ KismetVariable KismetVariableManager::Find(std::string_view name) const {
     return missing;
 }
 
-bool KismetVariableManager::GetBool(std::string_view name) const {
+bool KismetVariableManager::GetBool(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr && variable->boolValue;
 }
-int32_t KismetVariableManager::GetInt(std::string_view name) const {
+int32_t KismetVariableManager::GetInt(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr ? variable->intValue : 0;
 }
-float KismetVariableManager::GetFloat(std::string_view name) const {
+float KismetVariableManager::GetFloat(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr ? variable->floatValue : 0.0f;
 }
-std::optional<KismetVariableType> KismetVariableManager::TypeOf(std::string_view name) const {
+std::optional<KismetVariableType> KismetVariableManager::TypeOf(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr ? std::optional(variable->type) : std::nullopt;
 }
-std::string KismetVariableManager::GetString(std::string_view name) const {
+std::string KismetVariableManager::GetString(std::string_view name) {
+    Settle();
     std::lock_guard lock(mutex);
     const KismetVariable* variable = Lookup(name);
     return variable != nullptr ? variable->stringValue : std::string();
@@ -203,6 +251,9 @@ void KismetVariableManager::SetString(const std::string& name, const std::string
 }
 
 void KismetVariableManager::Write(const KismetVariable& variable) {
+    // A read owed from before the write must not show its value: readers see it only from the
+    // next report on.
+    Settle();
     // The next report reads the variables again, as the first of a tick does.
     tickBoundary.Reset();
     SequenceWrapper sequence = game->GetMainSequence();

@@ -1,12 +1,15 @@
 //! The shared store of the current map's kismet variables: typed reads and writes by name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "components/KismetVariable.h"
@@ -16,9 +19,9 @@
 
 class Splitwright;
 
-// Belongs to the library and survives onUnload/onLoad. Refresh, Write and the typed
-// accessors run on the game thread; GetVariables may be called from the overlay. The list
-// is only read and replaced under the store's mutex; callers work on copies or single fields.
+// Belongs to the library and survives onUnload/onLoad. Everything runs on the game thread but
+// LastRead and IsCurrent, which the overlay may call. The list is only read and replaced under
+// the store's mutex; callers work on copies or single fields.
 //
 // A refresh costs a read of every variable through the host, so the store refreshes once
 // per game tick, after the first car's input report, and not again after the other cars'
@@ -26,6 +29,13 @@ class Splitwright;
 // which make the next report refresh again). Every reader thus sees the values it would see
 // with a refresh after every report. In steady state a refresh allocates nothing of its own:
 // the list is refilled in place.
+//
+// That read is the plugin's whole cost in a tick, and most ticks nobody looks: no splitter
+// on, the window closed. So the store reads at a tick's first report only while a registered
+// reader needs it (AddReader: an enabled auto splitter, the Kismet Editor's tab while drawn,
+// the trace). While none does, the read is only owed: the first game-thread read of the
+// store (typed accessors, Find, GetVariables) or write after it makes it, so a reader that
+// arrives sees this tick's values, and no value it reads can come from after a write of ours.
 class KismetVariableManager {
   public:
     // The library's store; the first request creates it for this plugin.
@@ -39,24 +49,39 @@ class KismetVariableManager {
     // and a car reporting again begins a new tick; 0, an unknown car, refreshes every time),
     // Soccar InitGame one second later, the end of a match or tutorial empties the list.
     void OnEvent(const std::string& eventName, bool isPost, std::uintptr_t car = 0);
-    // Re-reads every variable of the main sequence (none without one).
+    // Re-reads every variable of the main sequence (none without one), whoever needs it.
     void Refresh();
 
-    std::vector<KismetVariable> GetVariables() const;
+    // A reader that looks at the store on every tick while needs() says so. needs is asked on
+    // the game thread at the beginning of every tick and must stay callable until
+    // RemoveReader(the returned id).
+    int AddReader(std::function<bool()> needs);
+    void RemoveReader(int id);
+    // Makes the read that is owed, if one is.
+    void Settle();
+    // False while a read is owed: the list is not of this tick. Any thread.
+    bool IsCurrent() const { return !owed; }
+    // The list as last read, owed or not: for the overlay, which must not reach the game.
+    // Any thread.
+    std::vector<KismetVariable> LastRead() const;
+
+    // The reads below make the owed read first.
+    std::vector<KismetVariable> GetVariables();
     // The variable of that exact name, or an Unknown one with default values.
-    KismetVariable Find(std::string_view name) const;
+    KismetVariable Find(std::string_view name);
     // Each reads its own field whatever the variable's type: a missing name reads false, 0,
     // 0.0 or the empty text. Nothing but the field is copied.
-    bool GetBool(std::string_view name) const;
-    int32_t GetInt(std::string_view name) const;
-    float GetFloat(std::string_view name) const;
-    std::string GetString(std::string_view name) const;
+    bool GetBool(std::string_view name);
+    int32_t GetInt(std::string_view name);
+    float GetFloat(std::string_view name);
+    std::string GetString(std::string_view name);
     // The kind of the variable of that name, or nothing when the list has no such variable.
-    std::optional<KismetVariableType> TypeOf(std::string_view name) const;
+    std::optional<KismetVariableType> TypeOf(std::string_view name);
 
     // Each writes a value of its kind to the game's variable of that name, when the game's
     // variable is of that kind, whatever the cache holds (it may not have been read yet, or
-    // be of another kind by now). The cache shows the new value only after the next refresh.
+    // be of another kind by now). The cache shows the new value only after the next refresh;
+    // a read owed from before the write is made first.
     void SetBool(const std::string& name, bool value);
     void SetInt(const std::string& name, int32_t value);
     void SetFloat(const std::string& name, float value);
@@ -72,6 +97,10 @@ class KismetVariableManager {
 
   private:
     void RefreshOncePerTick(std::uintptr_t car);
+    // True when any reader needs the store.
+    bool ReadersNeedIt();
+    // Reads now when a reader needs it, else owes the read.
+    void ReadOrOwe();
     // Re-reads every variable of the main sequence.
     void ReadAll();
     // The variable of that name in the list, which the host's order keeps sorted by name;
@@ -89,4 +118,10 @@ class KismetVariableManager {
     // Reset by every refresh outside a report and by every write, so that the next report
     // refreshes.
     TickBoundary tickBoundary;
+    // Game thread only.
+    std::vector<std::pair<int, std::function<bool()>>> readers;
+    int nextReaderId = 0;
+    // Set where a read was due that no reader needed; cleared by every read and by the end of
+    // a match. Written on the game thread.
+    std::atomic<bool> owed{false};
 };

@@ -163,6 +163,49 @@ TEST_F(WorldSplitterRules, AChangeReachesTheSplitterOnTheSameTickWhateverTheCarC
     }
 }
 
+// With no splitter on the store reads nothing; a splitter switched on after such ticks starts
+// from the values of the tick it was switched on in, and sees each change on the same tick as
+// a splitter that was on all along.
+TEST_F(WorldSplitterRules, ASplitterSwitchedOnAfterIdleTicksSeesChangesOnTheSameTicks) {
+    struct Case {
+        int cars;
+        int ticksUntilSeen;
+    };
+    for (const Case& c : {Case{1, 2}, Case{2, 1}, Case{8, 1}}) {
+        SCOPED_TRACE(std::to_string(c.cars) + " cars");
+        run("sim_map orvelsgiant");
+        run("sim_kismet Timing bool false");
+        run("sim_kismet Level int 1");
+        for (int id = 2; id <= c.cars; ++id) {
+            run("sim_player_add " + std::to_string(id) + " Player" + std::to_string(id));
+        }
+        auto& splitter = *map("orvelsgiant").autoSplitter;
+        ticks(3);
+        run("sim_kismet Timing bool true");  // before the splitter: not a change it sees
+        ticks(2);
+        EXPECT_FALSE(splitter.kismet->IsCurrent()) << "nothing read while nobody needs it";
+        enable("orvelsgiant");
+        ticks(3);
+        EXPECT_EQ(splitter.segment, 0);
+        run("sim_kismet Timing bool false");
+        ticks(3);
+        run("sim_kismet Timing bool true");
+        for (int tick = 1; tick <= c.ticksUntilSeen; ++tick) {
+            EXPECT_EQ(splitter.segment, 0) << "before tick " << tick;
+            ticks(1);
+        }
+        EXPECT_EQ(splitter.segment, 1);
+        run("sim_kismet Level int 2");
+        ticks(c.ticksUntilSeen);
+        EXPECT_EQ(splitter.segment, 2);
+        splitter.isEnabled = false;
+        ticks(1);
+        EXPECT_FALSE(splitter.kismet->IsCurrent()) << "the last reader went";
+        splitter.segment = 0;
+        run("sim_leave");
+    }
+}
+
 TEST_F(WorldSplitterRules, MinigolfStartsOnTheFirstMovementAfterTheMatchBegins) {
     run("sim_map minigolf");
     auto& golf = enable("minigolf");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "PluginInHost.h"
 
 namespace {
@@ -81,6 +83,33 @@ TEST_F(GeneralToolsTest, LiveEditorAppliesACommittedEditToTheGame) {
     run("ui_input General Tools/Car State (click any value to edit)/position (x,y,z) 10 20 30");
     run("expect car 10 20 30");
     run("ui_input General Tools/Ball State (click any value to edit)/velocity (x,y,z) 0 0 0");
+}
+
+// The live state is captured for the tab on screen only: closed, or another tab shown, the
+// tick captures nothing and the held state may no longer be edited.
+TEST_F(GeneralToolsTest, LiveStateIsCapturedOnlyWhileTheTabIsDrawn) {
+    auto& tools = dynamic_cast<GeneralToolsComponent&>(*plugin->components[0].second);
+    const auto captured = [&tools] {
+        std::lock_guard lock(tools.stateMutex);
+        return std::pair(tools.liveState.car.location.X, tools.liveStateServer != 0);
+    };
+    run("sim_map test");
+    run("sim_car 100 200 300");
+    run("sim_tick 2");
+    EXPECT_FALSE(captured().second) << "the window is closed";
+    run("ui_open");
+    EXPECT_EQ(captured(), std::pair(100.0f, true));
+    for (const char* away : {"ui_close", "ui_tab Save States"}) {
+        SCOPED_TRACE(away);
+        run("ui_open");
+        run("ui_tab General Tools");
+        run(away);
+        run("sim_tick " + std::to_string(RecentlyDrawn::kTicks));
+        run("sim_car 5 6 7");
+        run("sim_tick 2");
+        EXPECT_EQ(captured(), std::pair(100.0f, false));
+        run("sim_car 100 200 300");
+    }
 }
 
 TEST_F(GeneralToolsTest, LiveEditorNeverAppliesAStateFromAMatchThatHasEnded) {

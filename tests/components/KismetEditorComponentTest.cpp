@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginInHost.h"
+#include "components/KismetVariableManager.h"
 
 namespace {
 
@@ -53,6 +54,41 @@ TEST_F(KismetEditorTest, EditorsWriteOnEnterOrStepButtonsOnlyAndStringsAreReadOn
     run("expect kismet Timer true");
     EXPECT_FALSE(attempt("ui_input Kismet Editor/##displaytimer 12:00").ok);
     run("expect kismet displaytimer 00:00");
+}
+
+// The window closed and no splitter on, the store reads nothing; the tab while it is drawn
+// and the trace while it is on make it read every tick, and their going makes it stop.
+TEST_F(KismetEditorTest, TheTabWhileDrawnAndTheTraceWhileOnKeepTheStoreReading) {
+    KismetVariableManager& store = KismetVariableManager::Get(plugin.get());
+    const auto lastLevel = [&store] { return store.LastRead().at(0).intValue; };
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    run("sim_tick 2");
+    EXPECT_FALSE(store.IsCurrent());
+
+    run("ui_open");
+    run("ui_tab Kismet Editor");
+    run("expect ui_text Level");
+    run("sim_kismet Level int 2");
+    run("sim_tick");
+    EXPECT_EQ(lastLevel(), 2) << "read at the tick's report";
+
+    run("ui_close");
+    run("sim_tick " + std::to_string(RecentlyDrawn::kTicks));
+    run("sim_kismet Level int 3");
+    run("sim_tick 2");
+    EXPECT_EQ(lastLevel(), 2) << "the tab is no longer drawn";
+    EXPECT_FALSE(store.IsCurrent());
+
+    run("speedrun_kismet_trace on");
+    EXPECT_EQ(lastLevel(), 3) << "the trace starts from this tick's values";
+    run("sim_kismet Level int 4");
+    run("sim_tick");
+    EXPECT_EQ(lastLevel(), 4);
+    run("speedrun_kismet_trace off");
+    run("sim_kismet Level int 5");
+    run("sim_tick");
+    EXPECT_EQ(lastLevel(), 4);
 }
 
 }  // namespace

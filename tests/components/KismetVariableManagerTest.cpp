@@ -121,6 +121,85 @@ TEST_F(KismetStoreTest, ReportsRefreshOncePerTickAndAgainAfterAWrite) {
     EXPECT_EQ(store.GetInt("Level"), 4) << "an unknown car always refreshes";
 }
 
+// The game's cars report in any order: the car that led the tick before may report second
+// (car A then B, then B first). The tick begins with B's report, read there by a reader that
+// needs the store every tick, and owed from there to the next read without one.
+TEST_F(KismetStoreTest, ATickLedByAnotherCarThanTheTickBeforeBeginsWithItsFirstReport) {
+    constexpr std::uintptr_t kCarA = 0x100;
+    constexpr std::uintptr_t kCarB = 0x200;
+    for (const bool withReader : {true, false}) {
+        SCOPED_TRACE(withReader ? "a reader every tick" : "no reader");
+        KismetVariableManager fresh{std::make_shared<GameWrapper>(42)};
+        const int reader = withReader ? fresh.AddReader([] { return true; }) : 0;
+        run("sim_map test");
+        run("sim_kismet Level int 1");
+        fresh.OnEvent(kTick, true, kCarA);
+        fresh.OnEvent(kTick, true, kCarB);
+        ASSERT_EQ(fresh.GetInt("Level"), 1);
+        run("sim_kismet Level int 2");
+        fresh.OnEvent(kTick, true, kCarB);
+        if (withReader) {
+            EXPECT_EQ(fresh.LastRead().front().intValue, 2) << "read at B's report";
+        }
+        EXPECT_EQ(fresh.GetInt("Level"), 2) << "B leads the new tick";
+        run("sim_kismet Level int 3");
+        fresh.OnEvent(kTick, true, kCarA);
+        EXPECT_EQ(fresh.GetInt("Level"), 2) << "A reports second in B's tick";
+        fresh.OnEvent(kTick, true, kCarB);
+        EXPECT_EQ(fresh.GetInt("Level"), 3);
+        fresh.RemoveReader(reader);
+        run("sim_leave");
+    }
+}
+
+// Without a reader that needs it, a report reads nothing and owes the read; the first read of
+// the store, or a write, makes it. A reader that needs it again makes every tick read.
+TEST_F(KismetStoreTest, StopsReadingWhileNoReaderNeedsItAndResumesWithThisTicksValues) {
+    constexpr std::uintptr_t kCar = 0x100;
+    bool needed = true;
+    const int reader = store.AddReader([&needed] { return needed; });
+    const auto lastLevel = [this] { return store.LastRead().at(0).intValue; };
+    run("sim_map test");
+    run("sim_kismet Level int 1");
+    store.OnEvent(kTick, true, kCar);
+    EXPECT_EQ(lastLevel(), 1);
+    EXPECT_TRUE(store.IsCurrent());
+
+    needed = false;
+    run("sim_kismet Level int 2");
+    for (int tick = 0; tick < 3; ++tick) {
+        store.OnEvent(kTick, true, kCar);
+        EXPECT_EQ(lastLevel(), 1) << "no read at tick " << tick;
+        EXPECT_FALSE(store.IsCurrent());
+    }
+    EXPECT_EQ(store.GetInt("Level"), 2) << "the owed read, made by the reader that came";
+    EXPECT_TRUE(store.IsCurrent());
+    EXPECT_EQ(lastLevel(), 2);
+
+    // A write after a tick began shows only from the next report on, as with every read.
+    run("sim_kismet Level int 3");
+    store.OnEvent(kTick, true, kCar);
+    store.SetInt("Level", 4);
+    EXPECT_EQ(lastLevel(), 3) << "the read owed from before the write, made before it";
+    EXPECT_EQ(store.GetInt("Level"), 3);
+    store.OnEvent(kTick, true, kCar);
+    EXPECT_EQ(store.GetInt("Level"), 4);
+
+    needed = true;
+    run("sim_kismet Level int 5");
+    store.OnEvent(kTick, true, kCar);
+    EXPECT_EQ(lastLevel(), 5) << "read at the report again";
+    EXPECT_TRUE(store.IsCurrent());
+
+    store.RemoveReader(reader);
+    run("sim_kismet Level int 6");
+    store.OnEvent(kTick, true, kCar);
+    EXPECT_EQ(lastLevel(), 5) << "a removed reader is not asked";
+    store.OnEvent(kDestroyed, true);
+    EXPECT_TRUE(store.IsCurrent()) << "no match, nothing owed";
+    EXPECT_TRUE(store.GetVariables().empty());
+}
+
 // Any match or tutorial that ends takes its variables with it, so the editor shows no stale
 // rows at the main menu.
 TEST_F(KismetStoreTest, TheEndOfATutorialEmptiesTheStoreToo) {
