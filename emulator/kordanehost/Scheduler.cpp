@@ -18,6 +18,12 @@ std::vector<Scheduler::Action> Scheduler::takeDueTimeouts(double now) {
     std::vector<Timeout> due;
     {
         std::lock_guard lock(mutex_);
+        // Most ticks have nothing due. stable_partition takes a buffer from the heap, which
+        // would count against whatever plugin is measured for allocating on idle ticks.
+        if (std::none_of(timeouts_.begin(), timeouts_.end(),
+                         [now](const Timeout& t) { return t.due <= now; })) {
+            return {};
+        }
         auto firstNotDue = std::stable_partition(timeouts_.begin(), timeouts_.end(),
                                                  [now](const Timeout& t) { return t.due <= now; });
         std::move(timeouts_.begin(), firstNotDue, std::back_inserter(due));
