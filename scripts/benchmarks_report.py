@@ -125,6 +125,23 @@ def main(folder):
     print(livesplit.strip())
     print("```")
 
+    _, gametime = load(os.path.join(folder, "gametime.json"))
+    print("\n## Game time\n")
+    print("What sending LiveSplit the run's game time adds to a game tick: ticks of a run going")
+    print("on (started by the plugin, LiveSplit connected), through the real library in the")
+    print("stand-in host, with `speedrun_livesplit_gametime` on and off. With it on, one line in")
+    print("twelve ticks goes out, written at once on the game thread; the figures are the mean")
+    print("over all ticks. Allocations count every `operator new` of the process per tick")
+    print("(goal: none). Medians of three runs.\n")
+    print("| cars | game time off | game time on | added | allocations per tick, off and on |")
+    print("|---|---|---|---|---|")
+    for cars in (1, 8):
+        off = gametime[f"BM_RunTick/cars:{cars}/gametime:0_median"]
+        on = gametime[f"BM_RunTick/cars:{cars}/gametime:1_median"]
+        print(f"| {cars} | {micros(off):.2f} µs | {micros(on):.2f} µs | "
+              f"{micros(on) - micros(off):.2f} µs | "
+              f"{off['allocations']:.2f}, {on['allocations']:.2f} |")
+
     box = tick["BM_OrientedBoxContains"]
     print("\n## Trigger volumes\n")
     print(f"`OrientedBox::Contains`: {box['real_time']:.1f} {box['time_unit']} per call "
