@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "AllocationCount.h"
+#include "LibraryHost.h"
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
 
@@ -52,15 +53,6 @@ class Sink {
 class RunGoingOn {
   public:
     RunGoingOn(int cars, bool gameTime) {
-        emu::HostOptions options;
-        options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
-        options.out = &sink_;
-        options.framesOnGameThread = false;
-        host_ = std::make_unique<emu::Host>(options);
-        host_->setPluginLibrary("splitwright", SPLITWRIGHT_PLUGIN_PATH);
-        if (const std::string error = host_->loadPlugin("splitwright"); !error.empty()) {
-            throw std::runtime_error(error);
-        }
         run("speedrun_livesplit_port " + std::to_string(server_.port()));
         run(std::string("speedrun_livesplit_gametime ") + (gameTime ? "1" : "0"));
         run("sim_map test");
@@ -72,25 +64,17 @@ class RunGoingOn {
         run("speedrun_livesplit_start");
         // Past the first ticks, which fill the plugin's buffers.
         for (int i = 0; i < 240; ++i) {
-            host_->tick();
+            host_.tick();
         }
     }
-    ~RunGoingOn() {
-        host_->console().execute("speedrun_livesplit_disconnect");
-        host_.reset();
-    }
-    void tick() { host_->tick(); }
+    void tick() { host_.tick(); }
 
   private:
-    void run(const std::string& line) {
-        if (auto result = host_->console().execute(line); !result.ok) {
-            throw std::runtime_error(line + ": " + result.error);
-        }
-    }
+    void run(const std::string& line) { host_.run(line); }
 
-    std::ostringstream sink_;
+    // Declared first: it goes after the host, whose plugin it serves.
     Sink server_;
-    std::unique_ptr<emu::Host> host_;
+    bench_support::LibraryHost host_{SPLITWRIGHT_PLUGIN_PATH};
 };
 
 // Arguments: cars, game time off (0) or on (1).

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "LibraryHost.h"
 #include "host/CanvasWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/SequenceWrapper.h"
@@ -40,16 +41,6 @@ enum class Plugin { Unloaded, EmptyHooks, Loaded, Idle };
 class PluginCost {
   public:
     PluginCost(int cars, int variables, Plugin plugin) {
-        emu::HostOptions options;
-        options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
-        options.out = &sink_;
-        // The overlay's frames are not part of a tick; the editor's frame is measured apart.
-        options.framesOnGameThread = false;
-        host_ = std::make_unique<emu::Host>(options);
-        host_->setPluginLibrary("splitwright", SPLITWRIGHT_PLUGIN_PATH);
-        if (const std::string error = host_->loadPlugin("splitwright"); !error.empty()) {
-            throw std::runtime_error(error);
-        }
         livesplit::LiveSplitServer::Options serverOptions;
         server_ = std::make_unique<livesplit::LiveSplitServer>(serverOptions);
         std::string error;
@@ -84,37 +75,30 @@ class PluginCost {
             // What the host spends calling a plugin's hooks, with nothing in them, and keeping
             // its timeouts.
             constexpr int kOwner = 77;
-            host_->hooks().addPre(kOwner, kCarInput, [](std::uintptr_t, void*, std::string) {});
+            emu::Host& host = host_.host();
+            host.hooks().addPre(kOwner, kCarInput, [](std::uintptr_t, void*, std::string) {});
             for (const char* name : kPostHooks) {
-                host_->hooks().addPost(kOwner, name, [](std::string) {});
+                host.hooks().addPost(kOwner, name, [](std::string) {});
             }
-            host_->hooks().addDrawable(kOwner, [](CanvasWrapper) {});
+            host.hooks().addDrawable(kOwner, [](CanvasWrapper) {});
             // The plugin always has a timeout pending (its reconnect and netcode checks); the
             // host's scheduler sorts its pending ones every tick.
-            host_->scheduler().addTimeout(kOwner, 1e9, [] {});
+            host.scheduler().addTimeout(kOwner, 1e9, [] {});
         }
         // Past the first ticks, which fill the plugin's buffers.
         for (int i = 0; i < 240; ++i) {
-            host_->tick();
+            host_.tick();
         }
     }
-    ~PluginCost() {
-        host_->console().execute("speedrun_livesplit_disconnect");
-        host_.reset();
-    }
 
-    void tick() { host_->tick(); }
+    void tick() { host_.tick(); }
 
   private:
-    void run(const std::string& line) {
-        if (auto result = host_->console().execute(line); !result.ok) {
-            throw std::runtime_error(line + ": " + result.error);
-        }
-    }
+    void run(const std::string& line) { host_.run(line); }
 
-    std::ostringstream sink_;
+    // Declared first: it goes after the host, whose plugin it serves.
     std::unique_ptr<livesplit::LiveSplitServer> server_;
-    std::unique_ptr<emu::Host> host_;
+    bench_support::LibraryHost host_{SPLITWRIGHT_PLUGIN_PATH};
 };
 
 // Arguments: cars, variables, plugin unloaded (0), loaded with a splitter on (1), unloaded

@@ -1,0 +1,51 @@
+//! A quiet stand-in host with the plugin library loaded as the real host loads it, for the
+//! benchmarks that measure what the whole library adds to a game tick.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "kordanehost/Console.h"
+#include "kordanehost/Host.h"
+
+namespace bench_support {
+
+class LibraryHost {
+  public:
+    explicit LibraryHost(const char* pluginPath) {
+        emu::HostOptions options;
+        options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
+        options.out = &sink_;
+        // The overlay's frames are not part of a tick; a frame is measured apart.
+        options.framesOnGameThread = false;
+        host_ = std::make_unique<emu::Host>(options);
+        host_->setPluginLibrary("splitwright", pluginPath);
+        if (const std::string error = host_->loadPlugin("splitwright"); !error.empty()) {
+            throw std::runtime_error(error);
+        }
+    }
+    ~LibraryHost() {
+        host_->console().execute("speedrun_livesplit_disconnect");
+        host_.reset();
+    }
+    LibraryHost(const LibraryHost&) = delete;
+    LibraryHost& operator=(const LibraryHost&) = delete;
+
+    // A console line that must succeed.
+    void run(const std::string& line) {
+        if (auto result = host_->console().execute(line); !result.ok) {
+            throw std::runtime_error(line + ": " + result.error);
+        }
+    }
+    void tick() { host_->tick(); }
+    emu::Host& host() { return *host_; }
+
+  private:
+    std::ostringstream sink_;
+    std::unique_ptr<emu::Host> host_;
+};
+
+}  // namespace bench_support
