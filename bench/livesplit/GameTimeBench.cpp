@@ -93,7 +93,6 @@ void BM_RunTick(benchmark::State& state) {
 BENCHMARK(BM_RunTick)
     ->ArgsProduct({{1, 8}, {0, 1}})
     ->ArgNames({"cars", "gametime"})
-    ->MinTime(1.0)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
