@@ -55,7 +55,7 @@ def main(folder):
     print("calling the same hooks of a plugin that does nothing in them (part of *added*).")
     print("Allocations count every `operator new` of the process in a tick; the plugin's own")
     print("are those of the tick with the plugin, less those of the tick with the empty hooks")
-    print("and those of the host's read of the variables host's calls of the hooks included (goal: game time adds none). Medians of three runs.\n")
+    print("and those of the host's read of the variables (goal: none). Medians of three runs.\n")
     print("| cars | variables | with | without | added | floor | added / floor | share of a 120 Hz tick | hook calls | allocations: with, empty hooks, floor | plugin's own allocations |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     for cars in (1, 8):
