@@ -95,6 +95,13 @@ ParseResult MapFileParser::Parse(std::string_view text) {
         result.errors.push_back({0, "the file is larger than 1 MiB"});
         return result;
     }
+    // What Windows' Notepad saves as "Unicode": every other byte is 0, which would make each
+    // line a "control character" error.
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        result.errors.push_back(
+            {0, "the file is UTF-16 (Notepad's \"Unicode\"); save it as UTF-8"});
+        return result;
+    }
     std::vector<Word> words;
     // Windows' Notepad may begin a UTF-8 file with a byte order mark.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

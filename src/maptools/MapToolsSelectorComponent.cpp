@@ -61,7 +61,8 @@ void MapToolsSelectorComponent::Log(const std::string& line) const {
 
 void MapToolsSelectorComponent::ReloadMapFiles() {
     const auto folder = mapfile::MapFolderIn(plugin->gameWrapper->GetKordanePath());
-    const auto files = mapfile::ReadMapFolder(folder);
+    const auto contents = mapfile::ReadMapFolder(folder);
+    const auto& files = contents.files;
 
     // The list is planned first and changed only under the lock, below: until then the
     // overlay may still draw every old map.
@@ -168,6 +169,9 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         }
     }
     problems.insert(problems.begin(), stillRunning.begin(), stillRunning.end());
+    for (const auto& line : contents.notRead) {
+        problem(line);
+    }
     if (files.empty()) {
         Log("no map files (*.cfg) in " + mapfile::PathText(folder) + ".");
     } else {

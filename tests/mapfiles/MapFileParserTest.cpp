@@ -163,6 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("on goal set int\n"), 6, "missing variable name after 'int'"},
         BadFile{Valid(std::string("title \"a\x01\"\n")), 6, "control character"}));
 
+TEST(MapFileParser, SaysInOneLineThatAUtf16FileMustBeSavedAsUtf8) {
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string text = mark;
+        for (char c : Valid("")) {
+            text += mark[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        const auto result = MapFileParser::Parse(text);
+        EXPECT_FALSE(result.map);
+        EXPECT_EQ(Errors(result),
+                  "0: the file is UTF-16 (Notepad's \"Unicode\"); save it as UTF-8\n");
+    }
+}
+
 TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
     // "ë" and "Å" take two bytes each in UTF-8.
     const std::string name = "Zo\xC3\xAB \xC3\x85lund's ";

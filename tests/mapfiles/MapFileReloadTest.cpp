@@ -2,6 +2,7 @@
 // change nothing else; unchanged and running maps stay as they are.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "MapFilesInHost.h"
@@ -42,6 +43,37 @@ TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
     EXPECT_EQ(selector().mapTitles.back(), "Alpha");
     run("sim_map alpha");
     EXPECT_TRUE(attempt("speedrun_maptools_alpha_reset").ok);
+}
+
+// What Windows users leave in the folder: upper-case extensions, a name Notepad lengthened, a
+// folder, and a file saved as "Unicode".
+TEST_F(MapFileReload, TakesCfgInAnyCaseAndNamesWhatItDoesNotRead) {
+    writeMapFile("UPPER.CFG", File("upper", "Upper"));
+    writeMapFile("Mixed.Cfg", File("mixed", "Mixed"));
+    writeMapFile("notepad.cfg.txt", File("notes", "Notes"));
+    std::filesystem::create_directories(mapfile::MapFolderIn(dir.path()) / "x.cfg");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : File("wide", "Wide")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    writeMapFile("wide.cfg", utf16);
+    reload();
+    EXPECT_TRUE(listed("Upper"));
+    EXPECT_TRUE(listed("Mixed"));
+    EXPECT_FALSE(listed("Notes"));
+    EXPECT_TRUE(logged("Map files: notepad.cfg.txt is not read: map files end in .cfg.\n"))
+        << log();
+    EXPECT_TRUE(logged("Map files: x.cfg is not read: it is a folder.\n")) << log();
+    EXPECT_TRUE(
+        logged("Map files: wide.cfg: the file is UTF-16 (Notepad's \"Unicode\"); save it as "
+               "UTF-8\nMap files: wide.cfg is left out.\n"))
+        << log();
+    EXPECT_FALSE(logged("control character")) << log();
+    EXPECT_TRUE(logged("Map files: loaded 2 maps, left out 1 file.")) << log();
+    run("ui_open");
+    run("ui_tab Map Tools");
+    run("expect ui_text notepad.cfg.txt is not read: map files end in .cfg.");
 }
 
 TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
