@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mapfiles/ShownText.h"
+
 namespace mapfile {
 
 namespace {
@@ -126,6 +128,10 @@ ParseResult MapFileParser::Parse(std::string_view text) {
     result.errors = std::move(parser.errors);
     if (result.errors.size() > kMaxErrors) {
         result.errors.resize(kMaxErrors);
+    }
+    // Messages quote the file's words, which may hold any bytes.
+    for (auto& error : result.errors) {
+        error.message = ShownText(error.message);
     }
     if (result.errors.empty()) {
         result.map = std::move(parser.map);
@@ -649,6 +655,10 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
     }
     if (!IsPlainText(word)) {
         Error(std::string(what) + " holds a control character");
+        return false;
+    }
+    if (ShownText(word) != word) {
+        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
         return false;
     }
     text = word;

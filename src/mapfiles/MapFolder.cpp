@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "mapfiles/ShownText.h"
+
 namespace mapfile {
 
 namespace {
@@ -58,7 +60,11 @@ MapFolderContents ReadMapFolder(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         std::error_code typeError;
-        if (it->is_directory(typeError)) {
+        if (it->is_symlink(typeError)) {
+            // Followed, a link could bring any file of the system into the messages.
+            others.emplace_back(it->path(),
+                                "it is a link; only files in the folder itself are read");
+        } else if (it->is_directory(typeError)) {
             others.emplace_back(it->path(), "it is a folder");
         } else if (!HasMapFileExtension(it->path())) {
             others.emplace_back(it->path(), "map files end in .cfg");
@@ -73,11 +79,12 @@ MapFolderContents ReadMapFolder(const std::filesystem::path& folder) {
     MapFolderContents contents;
     contents.files.resize(paths.size());
     for (size_t i = 0; i < paths.size(); ++i) {
-        contents.files[i].fileName = PathText(paths[i].filename());
+        contents.files[i].fileName = ShownText(PathText(paths[i].filename()));
         ReadOne(paths[i], contents.files[i]);
     }
     for (const auto& [path, why] : others) {
-        contents.notRead.push_back(PathText(path.filename()) + " is not read: " + why + ".");
+        contents.notRead.push_back(ShownText(PathText(path.filename())) + " is not read: " + why +
+                                   ".");
     }
     return contents;
 }

@@ -32,7 +32,7 @@ struct MapFolderContents {
 
 // Only reads. A folder that does not exist holds no files. A file that cannot be read, or is
 // larger than the parser takes, comes back with that as its error, unread. ".cfg" is taken in
-// any letter case, as Windows users write it.
+// any letter case, as Windows users write it. Links are not followed. Names are ShownText.
 MapFolderContents ReadMapFolder(const std::filesystem::path& folder);
 
 }  // namespace mapfile

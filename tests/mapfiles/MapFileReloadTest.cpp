@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "MapFilesInHost.h"
@@ -74,6 +75,24 @@ TEST_F(MapFileReload, TakesCfgInAnyCaseAndNamesWhatItDoesNotRead) {
     run("ui_open");
     run("ui_tab Map Tools");
     run("expect ui_text notepad.cfg.txt is not read: map files end in .cfg.");
+}
+
+TEST_F(MapFileReload, ALinkIsNotFollowedOutOfTheFolder) {
+    const auto outside = dir.path() / "passwd";
+    std::ofstream(outside) << "root:x:0:0:root:/root:/bin/bash\n";
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    std::error_code error;
+    std::filesystem::create_symlink(outside, mapfile::MapFolderIn(dir.path()) / "link.cfg", error);
+    if (error) {
+        GTEST_SKIP() << "no symbolic links here: " << error.message();
+    }
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: link.cfg is not read: it is a link; only files in the folder "
+               "itself are read.\n"))
+        << log();
+    EXPECT_FALSE(logged("root:")) << log();
+    EXPECT_TRUE(logged("Map files: loaded 1 map.")) << log();
 }
 
 TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
