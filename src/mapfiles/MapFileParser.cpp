@@ -200,6 +200,7 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
             return;
         }
         map.key = key;
+        map.keyLine = line;
         End(words, at + 1);
     } else if (first == "splits") {
         if (once(splitsLine, "splits") &&

@@ -101,16 +101,41 @@ TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
     writeMapFile("c.cfg", File("twin", "Twin Two"));
     reload();
     EXPECT_TRUE(
-        logged("Map files: a.cfg: key 'orvelsgiant' is already used by \"Orvel's Giant "
+        logged("Map files: a.cfg:2: key 'orvelsgiant' is already used by \"Orvel's Giant "
                "Rings\"; the file is left out."))
         << log();
     EXPECT_TRUE(
-        logged("Map files: c.cfg: key 'twin' is already used by \"Twin One\"; the file "
-               "is left out."))
+        logged("Map files: c.cfg:2: key 'twin' is already used by \"Twin One\" (b.cfg:2); the "
+               "file is left out."))
         << log();
     EXPECT_TRUE(listed("Twin One"));
     EXPECT_FALSE(listed("Twin Two"));
     EXPECT_FALSE(listed("Giant Copy"));
+}
+
+// A copy dropped in while the original runs, under a name that sorts first.
+TEST_F(MapFileReload, TheMapLoadedFirstKeepsItsKey) {
+    writeMapFile("b.cfg", File("twin", "Original"));
+    reload();
+    auto& splitter = enable("twin");
+    const MapToolsComponent* original = &map("twin");
+    writeMapFile("a.cfg", "# a copy\n" + File("twin", "Copy"));
+    for (const bool enabled : {true, false}) {
+        splitter.isEnabled = enabled;
+        output.str("");
+        reload();
+        EXPECT_TRUE(
+            logged("Map files: a.cfg:3: key 'twin' is already used by \"Original\" "
+                   "(b.cfg:2); the file is left out."))
+            << log();
+        EXPECT_EQ(&map("twin"), original);
+        EXPECT_FALSE(listed("Copy"));
+    }
+    // Once the original's file gives the key up, the copy gets it.
+    removeMapFile("b.cfg");
+    reload();
+    EXPECT_TRUE(listed("Copy"));
+    EXPECT_FALSE(listed("Original"));
 }
 
 TEST_F(MapFileReload, AKeyWhoseCommandsMeetOthersIsRefused) {
