@@ -46,8 +46,14 @@ std::optional<Words> Console::split(const std::string& line, std::string* error)
     std::string word;
     bool inWord = false;
     bool quoted = false;
-    for (char c : line) {
-        if (c == '"') {
+    for (size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        // \" is a " of the word itself; any other backslash is kept (Windows paths).
+        if (c == '\\' && at + 1 < line.size() && line[at + 1] == '"') {
+            word += '"';
+            inWord = true;
+            ++at;
+        } else if (c == '"') {
             quoted = !quoted;
             inWord = true;
         } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
@@ -72,6 +78,12 @@ std::optional<Words> Console::split(const std::string& line, std::string* error)
 }
 
 CommandResult Console::execute(const std::string& line) {
+    // A comment may hold anything, quotes included: it is never split.
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos &&
+        (line.compare(first, 1, "#") == 0 || line.compare(first, 2, "//") == 0)) {
+        return CommandResult::success();
+    }
     std::string error;
     auto words = split(line, &error);
     CommandResult result;

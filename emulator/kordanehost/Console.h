@@ -42,7 +42,8 @@ class Console {
     // The same for a script's text; name is how failures refer to it.
     CommandResult runScriptText(std::string_view text, const std::string& name);
 
-    // Splits on white space; double quotes group words. Nullopt with *error on bad quoting.
+    // Splits on white space; double quotes group words and \" is a " of the word. Nullopt with
+    // *error on bad quoting.
     static std::optional<Words> split(const std::string& line, std::string* error);
 
     std::vector<std::string> builtinNames() const;

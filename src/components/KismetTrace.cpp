@@ -1,11 +1,43 @@
 #include "KismetTrace.h"
 
-#include "components/KismetVariableManager.h"
+#include <cstdio>
 
 namespace {
 
+// Numbers as the splitter's live view prints them ("1.5", not "1.500000").
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// Strings are quoted, so that a blank at the end or an empty string shows.
 std::string Text(const KismetVariable& variable) {
-    return KismetVariableManager::ValueText(variable);
+    switch (variable.type) {
+        case KismetVariableType::Bool:
+            return variable.boolValue ? "true" : "false";
+        case KismetVariableType::Int:
+            return std::to_string(variable.intValue);
+        case KismetVariableType::Float:
+            return Number(variable.floatValue);
+        case KismetVariableType::Vector:
+            return "(" + Number(variable.vectorValue.X) + ", " + Number(variable.vectorValue.Y) +
+                   ", " + Number(variable.vectorValue.Z) + ")";
+        case KismetVariableType::String:
+        case KismetVariableType::ObjectList:
+        case KismetVariableType::Actor:
+            return "\"" + variable.stringValue + "\"";
+        case KismetVariableType::Unknown:
+            break;
+    }
+    return "(unknown kind)";
+}
+
+const char* KindName(KismetVariableType type) {
+    constexpr const char* kNames[] = {"bool",   "int",         "float", "vector",
+                                      "string", "object list", "actor", "unknown kind"};
+    const auto index = static_cast<size_t>(type);
+    return index < std::size(kNames) ? kNames[index] : "unknown kind";
 }
 
 }  // namespace
@@ -23,7 +55,12 @@ void KismetTrace::Stop() {
 std::vector<std::string> KismetTrace::Changes(const std::vector<KismetVariable>& now) {
     std::vector<std::string> lines;
     if (last.empty() && !now.empty()) {
-        lines.push_back(std::to_string(now.size()) + " variables appear (a map's level script)");
+        lines.push_back(now.size() == 1 ? "1 variable appears (a map's level script):"
+                                        : std::to_string(now.size()) +
+                                              " variables appear (a map's level script):");
+        for (const auto& variable : now) {
+            lines.push_back(variable.name + ": (new) -> " + Text(variable));
+        }
     } else if (!last.empty() && now.empty()) {
         lines.push_back("the variables are gone (the match ended)");
     } else {
@@ -37,7 +74,11 @@ std::vector<std::string> KismetTrace::Changes(const std::vector<KismetVariable>&
                 ++b;
             } else {
                 const std::string before = Text(last[a]), after = Text(now[b]);
-                if (before != after || last[a].type != now[b].type) {
+                if (last[a].type != now[b].type) {
+                    lines.push_back(now[b].name + ": " + before + " -> " + after + " (" +
+                                    KindName(last[a].type) + " becomes " + KindName(now[b].type) +
+                                    ")");
+                } else if (before != after) {
                     lines.push_back(now[b].name + ": " + before + " -> " + after);
                 }
                 ++a;

@@ -16,9 +16,10 @@ class KismetTrace {
     void Stop();
     bool IsOn() const { return isOn; }
 
-    // One line for each variable that differs from the last reading ("Level: 3 -> 4"), then
-    // keeps this reading. A map's variables appearing or going all at once (a match begins or
-    // ends) make one line instead.
+    // One line for each variable that differs from the last reading ("Level: 3 -> 4", and the
+    // kinds when the kind changed), then keeps this reading. A map's variables appearing all at
+    // once (a match begins) make a line that says so before theirs; going all at once (it
+    // ends), one line instead.
     std::vector<std::string> Changes(const std::vector<KismetVariable>& now);
 
   private:

@@ -108,6 +108,8 @@ struct EventWrite {
 struct MapDefinition {
     std::string title;
     std::string key;
+    // The file's line that gives the key, for the message about a file that gives it again.
+    int32_t keyLine = 0;
     int32_t splits = 0;
     bool relay = false;
     std::string startText;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mapfiles/ShownText.h"
+
 namespace mapfile {
 
 namespace {
@@ -95,6 +97,13 @@ ParseResult MapFileParser::Parse(std::string_view text) {
         result.errors.push_back({0, "the file is larger than 1 MiB"});
         return result;
     }
+    // What Windows' Notepad saves as "Unicode": every other byte is 0, which would make each
+    // line a "control character" error.
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        result.errors.push_back(
+            {0, "the file is UTF-16 (Notepad's \"Unicode\"); save it as UTF-8"});
+        return result;
+    }
     std::vector<Word> words;
     // Windows' Notepad may begin a UTF-8 file with a byte order mark.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -119,6 +128,10 @@ ParseResult MapFileParser::Parse(std::string_view text) {
     result.errors = std::move(parser.errors);
     if (result.errors.size() > kMaxErrors) {
         result.errors.resize(kMaxErrors);
+    }
+    // Messages quote the file's words, which may hold any bytes.
+    for (auto& error : result.errors) {
+        error.message = ShownText(error.message);
     }
     if (result.errors.empty()) {
         result.map = std::move(parser.map);
@@ -187,6 +200,7 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
             return;
         }
         map.key = key;
+        map.keyLine = line;
         End(words, at + 1);
     } else if (first == "splits") {
         if (once(splitsLine, "splits") &&
@@ -642,6 +656,10 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
     }
     if (!IsPlainText(word)) {
         Error(std::string(what) + " holds a control character");
+        return false;
+    }
+    if (ShownText(word) != word) {
+        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
         return false;
     }
     text = word;

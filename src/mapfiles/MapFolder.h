@@ -1,4 +1,5 @@
-//! The folder of map files: every "*.cfg" in it, read and parsed, in the order of their names.
+//! The folder of map files: every "*.cfg" in it, read and parsed, in the order of their names,
+//! and a word about everything else in it.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +23,16 @@ std::string PathText(const std::filesystem::path& path);
 // Where the plugin looks for map files under the host's folder.
 std::filesystem::path MapFolderIn(const std::filesystem::path& kordanePath);
 
+struct MapFolderContents {
+    // The map files, in the order of their names.
+    std::vector<MapFile> files;
+    // What else the folder holds, each as a message that names it and says why it is not read.
+    std::vector<std::string> notRead;
+};
+
 // Only reads. A folder that does not exist holds no files. A file that cannot be read, or is
-// larger than the parser takes, comes back with that as its error, unread.
-std::vector<MapFile> ReadMapFolder(const std::filesystem::path& folder);
+// larger than the parser takes, comes back with that as its error, unread. ".cfg" is taken in
+// any letter case, as Windows users write it. Links are not followed. Names are ShownText.
+MapFolderContents ReadMapFolder(const std::filesystem::path& folder);
 
 }  // namespace mapfile

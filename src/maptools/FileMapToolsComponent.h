@@ -24,6 +24,9 @@ class FileMapToolsComponent : public MapToolsComponent {
     // Runs the actions that wait for the reloaded map when its match starts.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
 
+    // "file:line" of the key, for messages.
+    std::string KeyPlace() const { return fileName + ":" + std::to_string(map->keyLine); }
+
     const std::string fileName;
     const std::string source;
 

@@ -61,7 +61,8 @@ void MapToolsSelectorComponent::Log(const std::string& line) const {
 
 void MapToolsSelectorComponent::ReloadMapFiles() {
     const auto folder = mapfile::MapFolderIn(plugin->gameWrapper->GetKordanePath());
-    const auto files = mapfile::ReadMapFolder(folder);
+    const auto contents = mapfile::ReadMapFolder(folder);
+    const auto& files = contents.files;
 
     // The list is planned first and changed only under the lock, below: until then the
     // overlay may still draw every old map.
@@ -95,6 +96,24 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         }
         return nullptr;
     };
+    // The file map that holds the key from before, while its file still gives that key (or
+    // fails and so keeps its map): a file dropped in since does not take the key from it,
+    // whatever the order of the names.
+    const auto holder = [&](const std::string& key) -> const FileMapToolsComponent* {
+        for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+            const auto* map = AsFileMap(mapTools[i]);
+            if (map->key != key) {
+                continue;
+            }
+            for (const auto& file : files) {
+                if (file.fileName == map->fileName &&
+                    (!file.result.map || file.result.map->key == key)) {
+                    return map;
+                }
+            }
+        }
+        return nullptr;
+    };
     const auto keep = [&](size_t index) {
         carried[index] = true;
         plan.push_back({index, nullptr});
@@ -124,10 +143,18 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
             continue;
         }
         const auto& map = *file.result.map;
-        if (const MapToolsComponent* owner = keyOwner(map.key)) {
+        const MapToolsComponent* owner = keyOwner(map.key);
+        const FileMapToolsComponent* held = holder(map.key);
+        if (!owner && held && held->fileName != file.fileName) {
+            owner = held;
+        }
+        if (owner) {
             ++leftOut;
-            problem(file.fileName + ": key '" + map.key + "' is already used by \"" + owner->title +
-                    "\"; the file is left out.");
+            const auto* ownerFile = dynamic_cast<const FileMapToolsComponent*>(owner);
+            problem(file.fileName + ":" + std::to_string(map.keyLine) + ": key '" + map.key +
+                    "' is already used by \"" + owner->title + "\"" +
+                    (ownerFile ? " (" + ownerFile->KeyPlace() + ")" : "") +
+                    "; the file is left out.");
             continue;
         }
         if (const std::string clash = TakenCommand(map); !clash.empty()) {
@@ -168,6 +195,9 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         }
     }
     problems.insert(problems.begin(), stillRunning.begin(), stillRunning.end());
+    for (const auto& line : contents.notRead) {
+        problem(line);
+    }
     if (files.empty()) {
         Log("no map files (*.cfg) in " + mapfile::PathText(folder) + ".");
     } else {

@@ -29,9 +29,10 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     void RenderCanvas(CanvasWrapper& canvas) override;
 
     // Game thread. Reads the map folder again and logs what it found. A file that fails to
-    // parse, or whose key is taken, is left out with a line that says why; a map it had given
-    // before stays as it was. An unchanged file keeps its map, and a map whose splitter is
-    // enabled is never replaced nor removed while it runs, even when no file gives it now.
+    // parse, or whose key is taken, is left out with a line that says why (a key stays with the map
+    // that holds it); a map it had given before stays as it was. An unchanged file keeps its map,
+    // and a map whose splitter is enabled is never replaced nor removed while it runs, even when no
+    // file gives it now.
     void ReloadMapFiles();
 
     // The catalogue first, then the maps of files in the order of their file names. Changed

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginInHost.h"
+#include "components/KismetTrace.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -129,9 +130,12 @@ TEST_F(KismetTraceTest, LogsEachChangeOnceWithTheTickItWasSeenAt) {
     run("sim_map test");
     run("sim_kismet Level int 1");
     run("sim_tick 2");
-    EXPECT_EQ(linesAfter(before).size(), 4u);
+    EXPECT_EQ(linesAfter(before).size(), 5u);
     EXPECT_TRUE(logged("] the variables are gone (the match ended)"));
-    EXPECT_TRUE(logged("[0.008 s, tick 1] 1 variables appear")) << log();
+    EXPECT_TRUE(
+        logged("[0.008 s, tick 1] 1 variable appears (a map's level script):\n"
+               "[0.008 s, tick 1] Level: (new) -> 1\n"))
+        << log();
 
     run("speedrun_kismet_trace off");
     EXPECT_TRUE(logged("Kismet trace off."));
@@ -141,6 +145,51 @@ TEST_F(KismetTraceTest, LogsEachChangeOnceWithTheTickItWasSeenAt) {
     EXPECT_TRUE(linesAfter(off).empty());
     run("speedrun_kismet_trace maybe");
     EXPECT_TRUE(logged("Kismet trace: usage: speedrun_kismet_trace [on|off]"));
+}
+
+struct TraceCase {
+    std::vector<KismetVariable> before;
+    std::vector<KismetVariable> after;
+    std::vector<std::string> lines;
+};
+
+KismetVariable Int(const std::string& name, int32_t value) {
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::Int;
+    variable.intValue = value;
+    return variable;
+}
+KismetVariable Float(const std::string& name, float value) {
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::Float;
+    variable.floatValue = value;
+    return variable;
+}
+KismetVariable String(const std::string& name, const std::string& value) {
+    KismetVariable variable;
+    variable.name = name;
+    variable.type = KismetVariableType::String;
+    variable.stringValue = value;
+    return variable;
+}
+
+TEST(KismetTrace, NamesValuesQuotesStringsAndSaysAKindChange) {
+    const TraceCase cases[] = {
+        {{},
+         {Int("Level", 1), String("Name", "a b ")},
+         {"2 variables appear (a map's level script):", "Level: (new) -> 1",
+          "Name: (new) -> \"a b \""}},
+        {{String("Name", "a b ")}, {String("Name", "")}, {"Name: \"a b \" -> \"\""}},
+        {{Float("Speed", 1.5f)}, {Float("Speed", 2.25f)}, {"Speed: 1.5 -> 2.25"}},
+        {{Int("Stage", 3)}, {Float("Stage", 3.0f)}, {"Stage: 3 -> 3 (int becomes float)"}},
+    };
+    for (const auto& [before, after, lines] : cases) {
+        KismetTrace trace;
+        trace.Start(before);
+        EXPECT_EQ(trace.Changes(after), lines);
+    }
 }
 
 }  // namespace

@@ -161,7 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("title \"a\\nb\"\n"), 6, "unknown escape"},
         BadFile{Valid("reset int Stage becomes 99999999999\n"), 6, "out of range"},
         BadFile{Valid("on goal set int\n"), 6, "missing variable name after 'int'"},
-        BadFile{Valid(std::string("title \"a\x01\"\n")), 6, "control character"}));
+        BadFile{Valid(std::string("title \"a\x01\"\n")), 6, "control character"},
+        // Bytes that are not UTF-8 are shown, never echoed.
+        BadFile{Valid("teleport\xFF\xC3 1\n"), 6, "unknown word 'teleport\\xFF\\xC3'"},
+        BadFile{"title \"Z\xC3\xAB\xED\xA0\x80\"\nkey k\nsplits 3\n" + std::string(kRules), 1,
+                "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"}));
+
+TEST(MapFileParser, SaysInOneLineThatAUtf16FileMustBeSavedAsUtf8) {
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        std::string text = mark;
+        for (char c : Valid("")) {
+            text += mark[0] == '\xFF' ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        const auto result = MapFileParser::Parse(text);
+        EXPECT_FALSE(result.map);
+        EXPECT_EQ(Errors(result),
+                  "0: the file is UTF-16 (Notepad's \"Unicode\"); save it as UTF-8\n");
+    }
+}
 
 TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
     // "ë" and "Å" take two bytes each in UTF-8.

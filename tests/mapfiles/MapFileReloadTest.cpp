@@ -2,6 +2,8 @@
 // change nothing else; unchanged and running maps stay as they are.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "MapFilesInHost.h"
@@ -44,22 +46,96 @@ TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
     EXPECT_TRUE(attempt("speedrun_maptools_alpha_reset").ok);
 }
 
+// What Windows users leave in the folder: upper-case extensions, a name Notepad lengthened, a
+// folder, and a file saved as "Unicode".
+TEST_F(MapFileReload, TakesCfgInAnyCaseAndNamesWhatItDoesNotRead) {
+    writeMapFile("UPPER.CFG", File("upper", "Upper"));
+    writeMapFile("Mixed.Cfg", File("mixed", "Mixed"));
+    writeMapFile("notepad.cfg.txt", File("notes", "Notes"));
+    std::filesystem::create_directories(mapfile::MapFolderIn(dir.path()) / "x.cfg");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : File("wide", "Wide")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    writeMapFile("wide.cfg", utf16);
+    reload();
+    EXPECT_TRUE(listed("Upper"));
+    EXPECT_TRUE(listed("Mixed"));
+    EXPECT_FALSE(listed("Notes"));
+    EXPECT_TRUE(logged("Map files: notepad.cfg.txt is not read: map files end in .cfg.\n"))
+        << log();
+    EXPECT_TRUE(logged("Map files: x.cfg is not read: it is a folder.\n")) << log();
+    EXPECT_TRUE(
+        logged("Map files: wide.cfg: the file is UTF-16 (Notepad's \"Unicode\"); save it as "
+               "UTF-8\nMap files: wide.cfg is left out.\n"))
+        << log();
+    EXPECT_FALSE(logged("control character")) << log();
+    EXPECT_TRUE(logged("Map files: loaded 2 maps, left out 1 file.")) << log();
+    run("ui_open");
+    run("ui_tab Map Tools");
+    run("expect ui_text notepad.cfg.txt is not read: map files end in .cfg.");
+}
+
+TEST_F(MapFileReload, ALinkIsNotFollowedOutOfTheFolder) {
+    const auto outside = dir.path() / "passwd";
+    std::ofstream(outside) << "root:x:0:0:root:/root:/bin/bash\n";
+    writeMapFile("a.cfg", File("alpha", "Alpha"));
+    std::error_code error;
+    std::filesystem::create_symlink(outside, mapfile::MapFolderIn(dir.path()) / "link.cfg", error);
+    if (error) {
+        GTEST_SKIP() << "no symbolic links here: " << error.message();
+    }
+    reload();
+    EXPECT_TRUE(
+        logged("Map files: link.cfg is not read: it is a link; only files in the folder "
+               "itself are read.\n"))
+        << log();
+    EXPECT_FALSE(logged("root:")) << log();
+    EXPECT_TRUE(logged("Map files: loaded 1 map.")) << log();
+}
+
 TEST_F(MapFileReload, AKeyThatIsTakenIsRefused) {
     writeMapFile("a.cfg", File("orvelsgiant", "Giant Copy"));
     writeMapFile("b.cfg", File("twin", "Twin One"));
     writeMapFile("c.cfg", File("twin", "Twin Two"));
     reload();
     EXPECT_TRUE(
-        logged("Map files: a.cfg: key 'orvelsgiant' is already used by \"Orvel's Giant "
+        logged("Map files: a.cfg:2: key 'orvelsgiant' is already used by \"Orvel's Giant "
                "Rings\"; the file is left out."))
         << log();
     EXPECT_TRUE(
-        logged("Map files: c.cfg: key 'twin' is already used by \"Twin One\"; the file "
-               "is left out."))
+        logged("Map files: c.cfg:2: key 'twin' is already used by \"Twin One\" (b.cfg:2); the "
+               "file is left out."))
         << log();
     EXPECT_TRUE(listed("Twin One"));
     EXPECT_FALSE(listed("Twin Two"));
     EXPECT_FALSE(listed("Giant Copy"));
+}
+
+// A copy dropped in while the original runs, under a name that sorts first.
+TEST_F(MapFileReload, TheMapLoadedFirstKeepsItsKey) {
+    writeMapFile("b.cfg", File("twin", "Original"));
+    reload();
+    auto& splitter = enable("twin");
+    const MapToolsComponent* original = &map("twin");
+    writeMapFile("a.cfg", "# a copy\n" + File("twin", "Copy"));
+    for (const bool enabled : {true, false}) {
+        splitter.isEnabled = enabled;
+        output.str("");
+        reload();
+        EXPECT_TRUE(
+            logged("Map files: a.cfg:3: key 'twin' is already used by \"Original\" "
+                   "(b.cfg:2); the file is left out."))
+            << log();
+        EXPECT_EQ(&map("twin"), original);
+        EXPECT_FALSE(listed("Copy"));
+    }
+    // Once the original's file gives the key up, the copy gets it.
+    removeMapFile("b.cfg");
+    reload();
+    EXPECT_TRUE(listed("Copy"));
+    EXPECT_FALSE(listed("Original"));
 }
 
 TEST_F(MapFileReload, AKeyWhoseCommandsMeetOthersIsRefused) {

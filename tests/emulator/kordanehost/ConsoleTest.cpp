@@ -29,7 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"sim_tick 3", {"sim_tick", "3"}},
                       SplitCase{"  a\tb  c ", {"a", "b", "c"}},
                       SplitCase{"say \"two words\" x", {"say", "two words", "x"}},
-                      SplitCase{"set \"\"", {"set", ""}}, SplitCase{"a\"b c\"d", {"ab cd"}}));
+                      SplitCase{"set \"\"", {"set", ""}}, SplitCase{"a\"b c\"d", {"ab cd"}},
+                      SplitCase{"expect ui_text \"Name becomes \\\"a b\\\"\"",
+                                {"expect", "ui_text", "Name becomes \"a b\""}},
+                      SplitCase{"say \\\"hi\\\"", {"say", "\"hi\""}},
+                      SplitCase{"exec C:\\maps\\a.cfg", {"exec", "C:\\maps\\a.cfg"}}));
 
 TEST(ConsoleSplitErrors, UnterminatedQuoteIsAnError) {
     std::string error;
@@ -83,6 +87,14 @@ TEST_F(ConsoleTest, ScriptStopsAtTheFirstFailingLine) {
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(logged("stopped at " + script.string() + ":4"));
     run("expect car 0 -4608 17");
+}
+
+TEST_F(ConsoleTest, ACommentMayHoldAnyQuotes) {
+    const auto script = dir.path() / "run.cfg";
+    std::ofstream(script) << "# the map's \"Lamp Room\nsim_map test\n  // 5\" of snow\n"
+                             "sim_car 5 5 5\n";
+    EXPECT_TRUE(host->console().runScript(script).ok) << log();
+    run("expect car 5 5 5");
 }
 
 TEST_F(ConsoleTest, ExpectLogLooksOnlyAtLinesSinceThePreviousCheck) {
