@@ -94,9 +94,17 @@ CommandResult Console::dispatch(const Words& words, const std::string& line) {
     if (auto it = builtins_.find(name); it != builtins_.end()) {
         return it->second.handler(words);
     }
-    if (auto notifier = host_.notifiers().find(name)) {
+    bool notified = false;
+    {
+        // The scope first: an unload that waits for it closes the library as it ends, so the
+        // copy of the notifier (the plugin's code) must be gone by then.
         CallbackScope scope(host_);
-        (*notifier)(words);
+        if (auto notifier = host_.notifiers().find(name)) {
+            (*notifier)(words);
+            notified = true;
+        }
+    }
+    if (notified) {
         return CommandResult::success();
     }
     if (host_.cvars().find(name) != 0) {
