@@ -143,6 +143,13 @@ CommandResult Console::runScriptText(std::string_view text, const std::string& n
     if (scriptDepth_ >= kMaxScriptDepth) {
         return CommandResult::failure("scripts nested too deeply at " + name);
     }
+    // Editors on Windows save with a byte-order mark: UTF-8's is skipped, UTF-16 is not read.
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        return CommandResult::failure("script " + name + " is saved as UTF-16: save it as UTF-8");
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
     ++scriptDepth_;
     CommandResult result;
     int number = 0;

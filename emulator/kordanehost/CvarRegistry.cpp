@@ -209,7 +209,11 @@ void CvarRegistry::useConfigFile(std::filesystem::path path) {
     saved_.clear();
     std::ifstream in(configPath_);
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        // A config edited in a Windows editor may begin with UTF-8's byte-order mark.
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            line.erase(0, 3);
+        }
         std::istringstream words(line);
         std::string name;
         std::string value;
