@@ -129,6 +129,17 @@ TEST_F(HostTest, AnUnloadThatWaitsForACallbackReleasesThePluginsCodeBeforeItGoes
     }
 }
 
+TEST_F(HostTest, CopyingAFileAgainOverwritesTheEarlierCopy) {
+    const auto from = dir.path() / "shared map.cfg";
+    for (const std::string text : {"first", "second"}) {
+        std::ofstream(from, std::ios::trunc) << text;
+        run("sim_copy_file \"" + from.generic_string() + "\" data/maps/map.cfg");
+        std::ifstream copy(dir.path() / "data" / "maps" / "map.cfg");
+        const std::string copied((std::istreambuf_iterator<char>(copy)), {});
+        EXPECT_EQ(copied, text);
+    }
+}
+
 TEST_F(HostTest, LoadingAFileThatIsNotAPluginFailsCleanly) {
     const auto notes = dir.path() / "notes.txt";
     std::ofstream(notes) << "not a library";
