@@ -52,10 +52,9 @@ imgui=build/deps/imgui
 if [ ! -f "$imgui/imgui.cpp" ]; then
     sources=/etc/apt/sources.list.d/splitwright-deb-src.sources
     if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
-        printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-            'Suites: bookworm bookworm-updates' 'Components: main' \
-            'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-            "${sudo_cmd[@]}" tee "$sources" >/dev/null
+        # From the machine's own Debian source, so that a local mirror or a proxy serves it too.
+        entry=$(scripts/deb-src-entry.sh)
+        printf '%s\n' "$entry" | "${sudo_cmd[@]}" tee "$sources" >/dev/null
         "${sudo_cmd[@]}" apt-get update -qq
     fi
     version=$(dpkg-query -W -f='${source:Version}' libimgui-dev)

@@ -194,11 +194,13 @@ std::optional<StandIns> prepare(emu::Host& host, const Options& options, std::st
         *error = setUp(host, options, standIns.link);
     }
     // The plugin connects where its setting says, as it would to a LiveSplit moved off the
-    // usual port; tests use that to run beside each other and beside a runner's LiveSplit.
+    // usual port; tests use that to run beside each other and beside a runner's LiveSplit. The
+    // port is this run's server's, so the saved setting stays what the runner chose.
     if (error->empty() && standIns.livesplit &&
         standIns.livesplit->port() != livesplit::LiveSplitServer::kDefaultPort) {
-        host.console().execute("speedrun_livesplit_port " +
-                               std::to_string(standIns.livesplit->port()));
+        auto& cvars = host.cvars();
+        cvars.setForThisRun(cvars.find("speedrun_livesplit_port"),
+                            std::to_string(standIns.livesplit->port()));
     }
     if (!error->empty()) {
         return std::nullopt;

@@ -106,9 +106,17 @@ CommandResult Console::dispatch(const Words& words, const std::string& line) {
     if (auto it = builtins_.find(name); it != builtins_.end()) {
         return it->second.handler(words);
     }
-    if (auto notifier = host_.notifiers().find(name)) {
+    bool notified = false;
+    {
+        // The scope first: an unload that waits for it closes the library as it ends, so the
+        // copy of the notifier (the plugin's code) must be gone by then.
         CallbackScope scope(host_);
-        (*notifier)(words);
+        if (auto notifier = host_.notifiers().find(name)) {
+            (*notifier)(words);
+            notified = true;
+        }
+    }
+    if (notified) {
         return CommandResult::success();
     }
     if (host_.cvars().find(name) != 0) {
@@ -146,6 +154,13 @@ CommandResult Console::runScript(const std::filesystem::path& path) {
 CommandResult Console::runScriptText(std::string_view text, const std::string& name) {
     if (scriptDepth_ >= kMaxScriptDepth) {
         return CommandResult::failure("scripts nested too deeply at " + name);
+    }
+    // Editors on Windows save with a byte-order mark: UTF-8's is skipped, UTF-16 is not read.
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        return CommandResult::failure("script " + name + " is saved as UTF-16: save it as UTF-8");
+    }
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
     }
     ++scriptDepth_;
     CommandResult result;

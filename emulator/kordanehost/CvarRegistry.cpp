@@ -69,6 +69,14 @@ std::optional<std::string> CvarRegistry::value(Handle handle) const {
 }
 
 bool CvarRegistry::set(Handle handle, const std::string& value) {
+    return assign(handle, value, true);
+}
+
+bool CvarRegistry::setForThisRun(Handle handle, const std::string& value) {
+    return assign(handle, value, false);
+}
+
+bool CvarRegistry::assign(Handle handle, const std::string& value, bool persist) {
     std::string old;
     std::vector<std::pair<int, CVarWrapper::ValueChangedHandler>> handlers;
     {
@@ -82,7 +90,10 @@ bool CvarRegistry::set(Handle handle, const std::string& value) {
             *target = cvarIntValue(value);
         }
         handlers = variable->handlers;
-        if (variable->save) {
+        if (!persist) {
+            thisRun_[variable->name] = value;
+        } else if (variable->save) {
+            thisRun_.erase(variable->name);
             saved_[variable->name] = value;
             writeConfigLocked();
         }
@@ -94,19 +105,28 @@ bool CvarRegistry::set(Handle handle, const std::string& value) {
 }
 
 void CvarRegistry::applySaved(int owner) {
-    std::vector<std::pair<Handle, std::string>> restore;
+    struct Restore {
+        Handle handle;
+        std::string value;
+        bool persist;
+    };
+    std::vector<Restore> restore;
     {
         std::lock_guard lock(mutex_);
         for (const auto& [name, variable] : variables_) {
-            auto savedValue = saved_.find(name);
-            if (variable.owner == owner && variable.save && savedValue != saved_.end() &&
-                savedValue->second != variable.value) {
-                restore.emplace_back(variable.handle, savedValue->second);
+            if (variable.owner != owner || !variable.save) {
+                continue;
+            }
+            if (auto runValue = thisRun_.find(name); runValue != thisRun_.end()) {
+                restore.push_back({variable.handle, runValue->second, false});
+            } else if (auto savedValue = saved_.find(name);
+                       savedValue != saved_.end() && savedValue->second != variable.value) {
+                restore.push_back({variable.handle, savedValue->second, true});
             }
         }
     }
-    for (const auto& [handle, value] : restore) {
-        set(handle, value);
+    for (const auto& entry : restore) {
+        assign(entry.handle, entry.value, entry.persist);
     }
 }
 
@@ -189,7 +209,11 @@ void CvarRegistry::useConfigFile(std::filesystem::path path) {
     saved_.clear();
     std::ifstream in(configPath_);
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        // A config edited in a Windows editor may begin with UTF-8's byte-order mark.
+        if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) {
+            line.erase(0, 3);
+        }
         std::istringstream words(line);
         std::string name;
         std::string value;

@@ -31,6 +31,8 @@ class CvarRegistry {
     // False (and nothing changes) when the variable is gone, or when it holds numbers and
     // the text is not one.
     bool set(Handle handle, const std::string& value);
+    // As set, but the value holds for this run only: the config keeps what it had.
+    bool setForThisRun(Handle handle, const std::string& value);
 
     void addHandler(Handle handle, int owner, CVarWrapper::ValueChangedHandler handler);
     void bind(Handle handle, int owner, std::shared_ptr<int> target);
@@ -63,10 +65,13 @@ class CvarRegistry {
     Variable* lookup(Handle handle);
     const Variable* lookup(Handle handle) const;
     void writeConfigLocked() const;
+    bool assign(Handle handle, const std::string& value, bool persist);
 
     mutable std::mutex mutex_;
     std::map<std::string, Variable> variables_;
     std::map<std::string, std::string> saved_;
+    // Values set for this run only; a plugin loaded again gets them before the saved ones.
+    std::map<std::string, std::string> thisRun_;
     std::filesystem::path configPath_;
     Handle nextHandle_ = 0x5c0000100;
 };

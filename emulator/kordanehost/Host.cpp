@@ -439,10 +439,12 @@ void Host::runCarInput() {
         }
     }
     const std::string name = events::kSetVehicleInput;
+    // The scope first: an unload that waits for it runs as it ends, and closes the library, so
+    // the copies of the hooks (the plugin's code) must be gone by then.
+    CallbackScope scope(*this);
     // The hooks of this tick, taken once for all its cars.
     const auto before = hooks_.preHandlers(name);
     const auto after = hooks_.postHandlers(name);
-    CallbackScope scope(*this);
     for (Handle handle : cars) {
         ControllerInput input;
         {

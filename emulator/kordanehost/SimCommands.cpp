@@ -124,9 +124,22 @@ CommandResult copyIntoHostFolder(Host& host, const std::string& from, const std:
     const std::filesystem::path destination = host.kordanePath() / target;
     std::error_code error;
     std::filesystem::create_directories(destination.parent_path(), error);
+    // Beside the destination first, then moved over it: the Windows runtime's copy_file refuses
+    // to overwrite ("File exists") whatever the options say, and a rename replaces on both.
+    auto partial = destination;
+    partial += ".partial";
     if (!error) {
-        std::filesystem::copy_file(pathFromText(from), destination,
-                                   std::filesystem::copy_options::overwrite_existing, error);
+        std::filesystem::remove(partial, error);
+    }
+    if (!error) {
+        std::filesystem::copy_file(pathFromText(from), partial, error);
+    }
+    if (!error) {
+        std::filesystem::rename(partial, destination, error);
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
     }
     if (error) {
         return CommandResult::failure("cannot copy " + from + " to " + to + ": " + error.message());

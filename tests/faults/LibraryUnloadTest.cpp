@@ -1,6 +1,7 @@
 // The real plugin library loaded and closed by the host: nothing of it may outlive the close.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "EmbeddedLiveSplit.h"
@@ -77,6 +78,33 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ThreadCount(), threadsBefore);
     EXPECT_EQ(OpenHandleCount(), descriptorsBefore);
+}
+
+// The overlay draws on a thread of its own, as a windowed host's does, while the game thread
+// loads, ticks and unloads: an unload that has to wait for a frame runs at the end of the game's
+// next callbacks, and no copy of the plugin's hooks may outlive the library closed there.
+TEST_F(LibraryUnload, SoakLoadUnloadWhileTheOverlayDrawsOnItsOwnThread) {
+    run("sim_map test");
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
+    std::thread overlay([&] {
+        while (!stop) {
+            host->drawFrame();
+            ++frames;
+        }
+    });
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        run("plugin load splitwright");
+        run("sim_tick");
+        run("plugin unload splitwright");
+        for (int tick = 0; tick < 10000 && host->isLoaded("splitwright"); ++tick) {
+            run("sim_tick");
+        }
+        ASSERT_FALSE(host->isLoaded("splitwright")) << "cycle " << cycle;
+    }
+    stop = true;
+    overlay.join();
+    EXPECT_GT(frames.load(), 0);
 }
 
 // The library closed with a worker still busy: half the cycles with a connect that never

@@ -97,6 +97,31 @@ TEST_F(ConsoleTest, ACommentMayHoldAnyQuotes) {
     run("expect car 5 5 5");
 }
 
+TEST_F(ConsoleTest, ScriptWithAByteOrderMarkRunsAndUtf16IsRefusedInOneLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool runs;
+    } cases[] = {
+        {"utf8-bom.cfg", "\xEF\xBB\xBF# saved by an editor\nsim_map test\nsim_car 5 5 5\n", true},
+        {"utf16le.cfg", std::string("\xFF\xFE#\0 \0s\0i\0m\0\n\0", 14), false},
+        {"utf16be.cfg", std::string("\xFE\xFF\0#\0 \0s\0i\0m\0\n", 14), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto script = dir.path() / c.name;
+        std::ofstream(script, std::ios::binary) << c.bytes;
+        const auto result = host->console().runScript(script);
+        EXPECT_EQ(result.ok, c.runs) << result.error;
+        if (c.runs) {
+            run("expect car 5 5 5");
+        } else {
+            EXPECT_EQ(result.error,
+                      "script " + script.string() + " is saved as UTF-16: save it as UTF-8");
+        }
+    }
+}
+
 TEST_F(ConsoleTest, ExpectLogLooksOnlyAtLinesSinceThePreviousCheck) {
     host->log().write("first marker");
     run("expect log first marker");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "TempDir.h"
 
 namespace {
@@ -77,6 +79,22 @@ TEST(CvarRegistryTest, SavedVariablesComeBackInTheNextRun) {
     EXPECT_EQ(next.value(boost), "2");
     EXPECT_EQ(seen, "2") << "the owner's handlers hear of the restored value";
     EXPECT_EQ(next.value(unsaved), "0");
+}
+
+TEST(CvarRegistryTest, ConfigBeginningWithAByteOrderMarkKeepsItsFirstSetting) {
+    testing_support::TempDir dir;
+    const auto config = dir.path() / "config.cfg";
+    std::ofstream(config, std::ios::binary)
+        << "\xEF\xBB\xBFspeedrun_livesplit_port \"17004\"\nspeedrun_mutator_car_boost \"2\"\n";
+    emu::CvarRegistry cvars;
+    cvars.useConfigFile(config);
+    const auto port = cvars.add(1, "speedrun_livesplit_port", "16834", "", true);
+    cvars.applySaved(1);
+    EXPECT_EQ(cvars.value(port), "17004");
+    cvars.set(cvars.add(1, "speedrun_mutator_car_boost", "0", "", true), "1");
+    std::ifstream in(config);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written, "speedrun_livesplit_port \"17004\"\nspeedrun_mutator_car_boost \"1\"\n");
 }
 
 }  // namespace

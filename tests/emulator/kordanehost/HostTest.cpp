@@ -11,6 +11,57 @@ namespace {
 
 class HostTest : public testing_support::HostFixture {};
 
+const PluginExportRecord kProbeRecord = {
+    .apiBuild = kKordaneApiBuild,
+    .reserved0 = 0,
+    .sourceFile = __FILE__,
+    .className = "HookProbe",
+    .displayName = "Hook probe",
+    .version = "1.0",
+    .pluginType = 0,
+    .reserved1 = 0,
+    .getPluginFn = nullptr,
+    .deleteMeFn = nullptr,
+};
+
+// Asks the host to unload it from inside a callback of its own, which makes the unload wait
+// for the end of the callbacks: from its car-input hook, or from its console command. The
+// handler that runs then holds a marker whose destruction tells whether the plugin (and so, for
+// a library, its code) was still there when the host let go of the last copy of the handler.
+class UnloadProbe : public Kordane::Plugin::KordanePlugin {
+  public:
+    enum class From { CarInput, Command };
+    struct Marker {
+        std::shared_ptr<bool> pluginAlive;
+        std::shared_ptr<bool> aliveWhenReleased;
+        ~Marker() { *aliveWhenReleased = *pluginAlive; }
+    };
+    UnloadProbe(emu::Host& host, From from, std::shared_ptr<bool> aliveWhenReleased)
+        : host_(host), from_(from), aliveWhenReleased_(std::move(aliveWhenReleased)) {}
+    ~UnloadProbe() override { *alive_ = false; }
+    void onLoad() override {
+        auto marker = std::make_shared<Marker>(Marker{alive_, aliveWhenReleased_});
+        if (from_ == From::CarInput) {
+            gameWrapper->HookEventWithCaller<CarWrapper>(
+                "Function TAGame.Car_TA.SetVehicleInput",
+                [this, marker](CarWrapper, void*, std::string) { host_.unloadPlugin("probe"); });
+            gameWrapper->HookEventPost("Function TAGame.Car_TA.SetVehicleInput",
+                                       [marker](std::string) {});
+        } else {
+            cvarManager->registerNotifier(
+                "probe_unload",
+                [this, marker](std::vector<std::string>) { host_.unloadPlugin("probe"); }, "", 0);
+        }
+    }
+    void onUnload() override {}
+
+  private:
+    emu::Host& host_;
+    From from_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> aliveWhenReleased_;
+};
+
 TEST_F(HostTest, TickRunsHooksThenDueTimeoutsThenQueuedActions) {
     GameWrapper game(42);
     std::vector<std::string> order;
@@ -53,6 +104,40 @@ TEST_F(HostTest, EveryCarOfTheMatchIsReportedBeforeAndAfterItsInput) {
     run("sim_player_add 5 Other");
     ticks(1);
     EXPECT_EQ(order, (std::vector<std::string>{"pre 1 params", "post", "pre 5 params", "post"}));
+}
+
+TEST_F(HostTest, AnUnloadThatWaitsForACallbackReleasesThePluginsCodeBeforeItGoes) {
+    const struct {
+        UnloadProbe::From from;
+        const char* then;
+    } cases[] = {{UnloadProbe::From::CarInput, "sim_tick"},
+                 {UnloadProbe::From::Command, "probe_unload"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        auto aliveWhenReleased = std::make_shared<bool>(false);
+        auto entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
+        entry->_filename = "probe";
+        entry->_details = &kProbeRecord;
+        ASSERT_EQ(
+            host->loadPluginObject("probe", entry,
+                                   std::make_shared<UnloadProbe>(*host, c.from, aliveWhenReleased)),
+            "");
+        run("sim_map test");
+        run(c.then);
+        EXPECT_FALSE(host->isLoaded("probe"));
+        EXPECT_TRUE(*aliveWhenReleased) << "a copy of a handler outlived the plugin";
+    }
+}
+
+TEST_F(HostTest, CopyingAFileAgainOverwritesTheEarlierCopy) {
+    const auto from = dir.path() / "shared map.cfg";
+    for (const std::string text : {"first", "second"}) {
+        std::ofstream(from, std::ios::trunc) << text;
+        run("sim_copy_file \"" + from.generic_string() + "\" data/maps/map.cfg");
+        std::ifstream copy(dir.path() / "data" / "maps" / "map.cfg");
+        const std::string copied((std::istreambuf_iterator<char>(copy)), {});
+        EXPECT_EQ(copied, text);
+    }
 }
 
 TEST_F(HostTest, LoadingAFileThatIsNotAPluginFailsCleanly) {
