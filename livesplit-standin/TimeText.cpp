@@ -136,7 +136,12 @@ ParsedTime parseTime(const std::string& text) {
         if (!count) {
             return {};
         }
-        total += (*count + days * 24) * scale;
+        // Each count has at most nine digits; the sum is checked, never left to overflow.
+        Duration scaled = 0;
+        if (__builtin_mul_overflow(*count + days * 24, scale, &scaled) ||
+            __builtin_add_overflow(total, scaled, &total)) {
+            return {};
+        }
     }
     if (total > kMaxSeconds * kUnitsPerSecond) {
         return {};

@@ -32,10 +32,30 @@ TEST(TimeTextTest, ParsesLiveSplitsTimeFormat) {
 }
 
 TEST(TimeTextTest, RefusesWhatIsNoTime) {
-    for (const char* text :
-         {"",    " ",     "abc", "1e", "1e+",         "e3",           "1e9999", "1.e3",
-          "nan", "inf",   "5.",  ".5", "1:2:3:4",     "1.2:03",       "--1",    "1 2",
-          "+1",  "12.3x", "1:",  ":1", "99999999999", "1.02.03:04:05"}) {
+    for (const char* text : {"",
+                             " ",
+                             "abc",
+                             "1e",
+                             "1e+",
+                             "e3",
+                             "1e9999",
+                             "1.e3",
+                             "nan",
+                             "inf",
+                             "5.",
+                             ".5",
+                             "1:2:3:4",
+                             "1.2:03",
+                             "--1",
+                             "1 2",
+                             "+1",
+                             "12.3x",
+                             "1:",
+                             ":1",
+                             "99999999999",
+                             "999999999.999999999:00:00",
+                             "999999999:59:59",
+                             "1.02.03:04:05"}) {
         EXPECT_FALSE(livesplit::parseTime(text).valid) << "\"" << text << "\"";
     }
 }
