@@ -14,6 +14,23 @@ std::string quoted(const std::string& text) {
 LiveSplitClient::LiveSplitClient() : socket(context), resolver(context) {}
 
 LiveSplitClient::~LiveSplitClient() {
+    // A connect goes from endpoint to endpoint on the I/O thread, outside socketMutex: the
+    // socket must not be closed under it. It is stopped first, and reports nothing.
+    if (connecting) {
+        {
+            std::lock_guard lock(socketMutex);
+            ++generation;
+            work.reset();
+        }
+        context.stop();
+        if (worker.joinable()) {
+            worker.join();
+        }
+        std::error_code ignored;
+        socket.close(ignored);
+        connecting = false;
+        return;
+    }
     std::deque<Line> unsent;
     {
         std::unique_lock lock(socketMutex);
