@@ -139,7 +139,7 @@ void LiveSplitManager::SendGameTimeFrom(int64_t tick, bool pause) {
     run.Heard(tick, client->ConnectionCount());
 }
 
-void LiveSplitManager::OnGameTick() {
+void LiveSplitManager::SyncRunTime(RunTime when) {
     if (!run.Running() || !client->IsConnected()) {
         return;
     }
@@ -148,17 +148,18 @@ void LiveSplitManager::OnGameTick() {
         return;
     }
     const bool reconnected = run.NeedsResync(client->ConnectionCount());
-    if (reconnected || run.UpdateDue(*tick)) {
+    const bool due = when == RunTime::Always || (when == RunTime::WhenDue && run.UpdateDue(*tick));
+    if (reconnected || due) {
         SendGameTimeFrom(*tick, reconnected);
     }
 }
 
+void LiveSplitManager::OnGameTick() {
+    SyncRunTime(RunTime::WhenDue);
+}
+
 void LiveSplitManager::SendControl(const char* word) {
-    if (run.Running() && client->IsConnected() && run.NeedsResync(client->ConnectionCount())) {
-        if (const auto tick = CurrentTick()) {
-            SendGameTimeFrom(*tick, true);
-        }
-    }
+    SyncRunTime(RunTime::AfterReconnection);
     client->Send(word, statusCallback);
 }
 
@@ -177,11 +178,7 @@ void LiveSplitManager::SendStart(const char* word) {
 }
 
 void LiveSplitManager::SendSplit(const char* word) {
-    if (run.Running() && client->IsConnected()) {
-        if (const auto tick = CurrentTick()) {
-            SendGameTimeFrom(*tick, run.NeedsResync(client->ConnectionCount()));
-        }
-    }
+    SyncRunTime(RunTime::Always);
     client->Send(word, statusCallback);
 }
 

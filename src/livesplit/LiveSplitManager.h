@@ -81,6 +81,10 @@ class LiveSplitManager {
     // Any other line: after a reconnection, LiveSplit first hears where the run's time stands.
     void SendControl(const char* word);
     std::optional<int64_t> CurrentTick() const;
+    // What LiveSplit hears of a run going on before a line, or on a tick. After a
+    // reconnection it always hears first where the run's time stands.
+    enum class RunTime { AfterReconnection, WhenDue, Always };
+    void SyncRunTime(RunTime when);
     // pausegametime and the time of tick, on the current connection.
     void SendGameTimeFrom(int64_t tick, bool pause);
     void SendGameTime(std::string_view line);
