@@ -1,36 +1,11 @@
 #include "KismetTrace.h"
 
-#include <cstdio>
+#include "components/KismetVariableManager.h"
 
 namespace {
 
-// Numbers as the splitter's live view prints them ("1.5", not "1.500000").
-std::string Number(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-// Strings are quoted, so that a blank at the end or an empty string shows.
 std::string Text(const KismetVariable& variable) {
-    switch (variable.type) {
-        case KismetVariableType::Bool:
-            return variable.boolValue ? "true" : "false";
-        case KismetVariableType::Int:
-            return std::to_string(variable.intValue);
-        case KismetVariableType::Float:
-            return Number(variable.floatValue);
-        case KismetVariableType::Vector:
-            return "(" + Number(variable.vectorValue.X) + ", " + Number(variable.vectorValue.Y) +
-                   ", " + Number(variable.vectorValue.Z) + ")";
-        case KismetVariableType::String:
-        case KismetVariableType::ObjectList:
-        case KismetVariableType::Actor:
-            return "\"" + variable.stringValue + "\"";
-        case KismetVariableType::Unknown:
-            break;
-    }
-    return "(unknown kind)";
+    return KismetVariableManager::ValueText(variable, KismetVariableManager::kTraceStyle);
 }
 
 const char* KindName(KismetVariableType type) {

@@ -10,9 +10,9 @@ namespace {
 
 constexpr float kInitGameRefreshDelay = 1.0f;
 
-std::string printFloat(float value) {
+std::string printFloat(float value, const char* format) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, format, static_cast<double>(value));
     return buffer;
 }
 
@@ -314,24 +314,25 @@ std::string KismetVariableManager::TypeName(const KismetVariable& variable) {
     return "Type Not Registered";
 }
 
-std::string KismetVariableManager::ValueText(const KismetVariable& variable) {
+std::string KismetVariableManager::ValueText(const KismetVariable& variable,
+                                             const ValueStyle& style) {
+    const auto number = [&style](float value) { return printFloat(value, style.floatFormat); };
     switch (variable.type) {
         case KismetVariableType::Bool:
             return variable.boolValue ? "true" : "false";
         case KismetVariableType::Int:
             return std::to_string(variable.intValue);
         case KismetVariableType::Float:
-            return printFloat(variable.floatValue);
+            return number(variable.floatValue);
         case KismetVariableType::Vector:
-            return "Vec(" + printFloat(variable.vectorValue.X) + ", " +
-                   printFloat(variable.vectorValue.Y) + ", " + printFloat(variable.vectorValue.Z) +
-                   ")";
+            return style.vectorOpening + number(variable.vectorValue.X) + ", " +
+                   number(variable.vectorValue.Y) + ", " + number(variable.vectorValue.Z) + ")";
         case KismetVariableType::String:
         case KismetVariableType::ObjectList:
         case KismetVariableType::Actor:
-            return variable.stringValue;
+            return style.quoteText ? "\"" + variable.stringValue + "\"" : variable.stringValue;
         case KismetVariableType::Unknown:
-            return "Unknown";
+            return style.unknown;
     }
-    return "Type Not Registered";
+    return style.unregistered;
 }

@@ -92,7 +92,20 @@ class KismetVariableManager {
     void Write(const KismetVariable& variable);
 
     static std::string TypeName(const KismetVariable& variable);
-    static std::string ValueText(const KismetVariable& variable);
+    // How a value is written: the list command's fixed form ("1.500000", "Vec(1.000000, …)",
+    // text as it is), or the trace's, which reads as the live view ("1.5", "(1, 2, 3)", text
+    // quoted so that a blank at its end or an empty text shows).
+    struct ValueStyle {
+        const char* floatFormat;
+        const char* vectorOpening;
+        bool quoteText;
+        const char* unknown;
+        const char* unregistered;  // a kind past the known ones
+    };
+    static constexpr ValueStyle kListStyle{"%f", "Vec(", false, "Unknown", "Type Not Registered"};
+    static constexpr ValueStyle kTraceStyle{"%g", "(", true, "(unknown kind)", "(unknown kind)"};
+    static std::string ValueText(const KismetVariable& variable,
+                                 const ValueStyle& style = kListStyle);
     static KismetVariable FromWrapper(const SequenceVariableWrapper& wrapper);
 
   private:
