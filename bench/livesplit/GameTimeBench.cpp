@@ -80,14 +80,7 @@ class RunGoingOn {
 // Arguments: cars, game time off (0) or on (1).
 void BM_RunTick(benchmark::State& state) {
     RunGoingOn run(static_cast<int>(state.range(0)), state.range(1) != 0);
-    long long allocated = 0;
-    for (auto _ : state) {
-        const long long before = bench_support::AllocationCount();
-        run.tick();
-        allocated += bench_support::AllocationCount() - before;
-    }
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+    bench_support::RunCountingAllocations(state, [&run] { run.tick(); });
 }
 
 BENCHMARK(BM_RunTick)

@@ -108,14 +108,7 @@ void BM_Tick(benchmark::State& state) {
                                  Plugin::Idle};
     PluginCost cost(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     kModes[state.range(2)]);
-    long long allocated = 0;
-    for (auto _ : state) {
-        const long long before = bench_support::AllocationCount();
-        cost.tick();
-        allocated += bench_support::AllocationCount() - before;
-    }
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+    bench_support::RunCountingAllocations(state, [&cost] { cost.tick(); });
 }
 
 // The floor: the host's read of every variable of the main sequence, once, as any reader of
@@ -123,18 +116,13 @@ void BM_Tick(benchmark::State& state) {
 void BM_HostReadsAllVariables(benchmark::State& state) {
     PluginCost cost(1, static_cast<int>(state.range(0)), Plugin::Unloaded);
     GameWrapper game(99);
-    long long allocated = 0;
-    for (auto _ : state) {
-        const long long before = bench_support::AllocationCount();
+    bench_support::RunCountingAllocations(state, [&game] {
         for (const auto& [name, variable] : game.GetMainSequence().GetAllSequenceVariables(false)) {
             benchmark::DoNotOptimize(name.data());
             benchmark::DoNotOptimize(variable.IsBool() ? variable.GetBool() : false);
             benchmark::DoNotOptimize(variable.IsInt() ? variable.GetInt() : 0);
         }
-        allocated += bench_support::AllocationCount() - before;
-    }
-    state.counters["allocations"] =
-        benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+    });
 }
 
 BENCHMARK(BM_Tick)
