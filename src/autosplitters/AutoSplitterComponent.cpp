@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "GameEventNames.h"
 #include "Splitwright.h"
 #include "components/KismetVariableManager.h"
 #include "components/PanelHelpers.h"
@@ -11,6 +12,7 @@ AutoSplitterComponent::AutoSplitterComponent(Splitwright* plugin)
     : PluginComponentBase(plugin),
       liveSplit(&LiveSplitManager::Get(plugin)),
       kismet(&KismetVariableManager::Get(plugin)),
+      mapView(plugin->Clock()),
       // An enabled splitter reads the store on every car report.
       kismetReader(kismet->AddReader([this] { return isEnabled.load(); })) {}
 
@@ -19,6 +21,9 @@ AutoSplitterComponent::~AutoSplitterComponent() {
 }
 
 void AutoSplitterComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
+    if (isPost && eventName == splitwright::events::kSetVehicleInput) {
+        mapView.Capture(*plugin->gameWrapper);
+    }
     if (isEnabled) {
         OnGameEvent(eventName, isPost, params);
     }
@@ -136,6 +141,8 @@ void AutoSplitterComponent::Render() {
         VerticalGap();
         // First under the button: what a runner whose timer did not split looks for.
         RenderLiveView();
+        VerticalGap();
+        mapView.Render(segment);
         VerticalGap();
         RenderSwitch("Auto Start", isAutoStartEnabled, GetStartDescription());
         ImGui::Spacing();

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "autosplitters/MapView.h"
 #include "components/Lifetime.h"
 #include "components/PluginComponentBase.h"
 
@@ -22,7 +23,7 @@ class AutoSplitterComponent : public PluginComponentBase {
     explicit AutoSplitterComponent(Splitwright* plugin);
     ~AutoSplitterComponent() override;
 
-    // Passes the event to OnGameEvent while enabled.
+    // Passes the event to OnGameEvent while enabled; the map view sees every input report.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
     void Render() override;
 
@@ -60,6 +61,9 @@ class AutoSplitterComponent : public PluginComponentBase {
     // The map's title, for the lines about decisions LiveSplit did not hear. Set once by the
     // map's tools before the splitter is used.
     std::string mapTitle;
+    // The picture of what the rules test. A splitter that tests boxes gives them in its
+    // constructor, the map's tools give the checkpoints in theirs.
+    MapView mapView;
 
     // What the splitter decided while LiveSplit was not connected, since the run started;
     // empty when nothing was lost. Any thread.

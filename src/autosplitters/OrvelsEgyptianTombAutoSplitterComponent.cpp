@@ -43,6 +43,21 @@ void ForEachPlayersCar(const ArrayWrapper<CarWrapper>& cars, Fn fn) {
 
 }  // namespace
 
+OrvelsEgyptianTombAutoSplitterComponent::OrvelsEgyptianTombAutoSplitterComponent(
+    Splitwright* plugin)
+    : AutoSplitterComponent(plugin) {
+    // The room has no ceiling: its floor area is the footprint.
+    SplitVolume room;
+    room.centerX = (kSecretRoom.minX + kSecretRoom.maxX) * 0.5f;
+    room.centerY = (kSecretRoom.minY + kSecretRoom.maxY) * 0.5f;
+    room.sizeX = kSecretRoom.maxX - kSecretRoom.minX;
+    room.sizeY = kSecretRoom.maxY - kSecretRoom.minY;
+    room.firstSegment = room.lastSegment = kSecretRoomSegment;
+    room.label = std::to_string(kSecretRoomSegment);
+    room.rule = "Split: " + DescribeSegmentEnd(kSecretRoomSegment);
+    mapView.ShowVolumes({room});
+}
+
 void OrvelsEgyptianTombAutoSplitterComponent::OnEnable() {
     ankh.Load(kismet->GetInt(kAnkh));
 }

@@ -10,7 +10,8 @@
 
 class OrvelsEgyptianTombAutoSplitterComponent : public AutoSplitterComponent {
   public:
-    using AutoSplitterComponent::AutoSplitterComponent;
+    // Shows the secret room in the map view.
+    explicit OrvelsEgyptianTombAutoSplitterComponent(Splitwright* plugin);
 
     void OnEnable() override;
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;

@@ -38,7 +38,14 @@ std::vector<OrientedBox> BuildVolumes() {
 }  // namespace
 
 SpeedJumpRings2AutoSplitterComponent::SpeedJumpRings2AutoSplitterComponent(Splitwright* plugin)
-    : AutoSplitterComponent(plugin), volumes(BuildVolumes()) {}
+    : AutoSplitterComponent(plugin), volumes(BuildVolumes()) {
+    std::vector<SplitVolume> shown;
+    for (int32_t section = 1; section <= kSections; ++section) {
+        shown.push_back(SplitVolume::Ends(volumes[section - 1], section,
+                                          "Split: " + DescribeSegmentEnd(section)));
+    }
+    mapView.ShowVolumes(std::move(shown));
+}
 
 void SpeedJumpRings2AutoSplitterComponent::OnEnable() {
     timer.Load(kismet->GetString(kDisplayTimer));

@@ -54,6 +54,10 @@ std::string Describe(const VariableCondition& variable, int32_t segment) {
 
 }  // namespace
 
+std::string NumberText(float value) {
+    return Number(value);
+}
+
 std::string ValueText(const Value& value) {
     if (const auto* flag = std::get_if<bool>(&value)) {
         return *flag ? "true" : "false";

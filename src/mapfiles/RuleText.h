@@ -11,5 +11,7 @@ namespace mapfile {
 // What the condition waits for while segment runs, e.g. "Level steps from 3 to 4".
 std::string DescribeCondition(const Condition& condition, int32_t segment);
 std::string ValueText(const Value& value);
+// A coordinate or size as a rule's text shows it: "%g".
+std::string NumberText(float value);
 
 }  // namespace mapfile

@@ -7,6 +7,7 @@
 #include "components/KismetVariableManager.h"
 #include "mapfiles/ApplyWrite.h"
 #include "mapfiles/FileAutoSplitterComponent.h"
+#include "mapfiles/RuleVolumes.h"
 #include "maptools/MapActions.h"
 
 FileMapToolsComponent::FileMapToolsComponent(Splitwright* plugin,
@@ -16,7 +17,10 @@ FileMapToolsComponent::FileMapToolsComponent(Splitwright* plugin,
                         map->title, map->key, static_cast<int32_t>(map->checkpoints.size())),
       fileName(std::move(fileName)),
       source(std::move(source)),
-      map(std::move(map)) {}
+      map(std::move(map)) {
+    autoSplitter->mapView.ShowVolumes(mapfile::RuleVolumes(*this->map, this->fileName));
+    autoSplitter->mapView.ShowCheckpoints(mapfile::CheckpointPlaces(*this->map));
+}
 
 void FileMapToolsComponent::ResetMap() {
     afterReload = SIZE_MAX;

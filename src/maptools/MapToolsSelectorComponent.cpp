@@ -6,6 +6,7 @@
 
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
+#include "mapfiles/CarPlace.h"
 #include "mapfiles/MapFolder.h"
 #include "maptools/FileMapToolsComponent.h"
 #include "maptools/MapCatalogue.h"
@@ -53,6 +54,23 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
         "speedrun_maptools_reload_maps",
         lifetime.guard([this](std::vector<std::string>) { ReloadMapFiles(); }),
         "Reads the map files again", kPermission);
+    plugin->cvarManager->registerNotifier(
+        "speedrun_maptools_where",
+        lifetime.guard([this](std::vector<std::string>) { PrintCarPlace(); }),
+        "Prints where the car is, as map-file lines", kPermission);
+}
+
+void MapToolsSelectorComponent::PrintCarPlace() const {
+    const auto place = CarPlace::Of(plugin->gameWrapper->GetLocalCar());
+    if (!place) {
+        plugin->cvarManager->log("Car: there is no car, or its location is not a number.");
+        return;
+    }
+    // The condition and the action on lines of their own, ready to paste after "split segment
+    // N " and "checkpoint N ".
+    plugin->cvarManager->log("Car: " + place->Text());
+    plugin->cvarManager->log(place->BoxCondition());
+    plugin->cvarManager->log(place->CheckpointAction());
 }
 
 void MapToolsSelectorComponent::Log(const std::string& line) const {

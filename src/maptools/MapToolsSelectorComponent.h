@@ -46,6 +46,8 @@ class MapToolsSelectorComponent : public PluginComponentBase {
 
   private:
     void Log(const std::string& line) const;
+    // speedrun_maptools_where: the local car's place, and the map-file lines that need it.
+    void PrintCarPlace() const;
     // A command the map's key would make that meets one of the plugin's own commands or a
     // console variable, with what it meets; empty when there is none. (Keys of maps never meet
     // each other's commands: a key is followed by "_reset" or "_cp" and digits.)

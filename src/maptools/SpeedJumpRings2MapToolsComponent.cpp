@@ -1,6 +1,7 @@
 #include "SpeedJumpRings2MapToolsComponent.h"
 
 #include <iterator>
+#include <vector>
 
 #include "autosplitters/SpeedJumpRings2AutoSplitterComponent.h"
 #include "components/KismetVariableManager.h"
@@ -30,7 +31,14 @@ constexpr float kFullBoost = 1.0f;
 SpeedJumpRings2MapToolsComponent::SpeedJumpRings2MapToolsComponent(Splitwright* plugin)
     : MapToolsComponent(plugin, std::make_shared<SpeedJumpRings2AutoSplitterComponent>(plugin),
                         "Speed Jump Rings 2", "sjr2",
-                        static_cast<int32_t>(std::size(kCheckpoints)) + 1) {}
+                        static_cast<int32_t>(std::size(kCheckpoints)) + 1) {
+    std::vector<MapView::CheckpointPlace> places;
+    for (size_t index = 0; index < std::size(kCheckpoints); ++index) {
+        places.push_back(
+            {static_cast<int32_t>(index) + 2, kCheckpoints[index].x, kCheckpoints[index].y});
+    }
+    autoSplitter->mapView.ShowCheckpoints(std::move(places));
+}
 
 void SpeedJumpRings2MapToolsComponent::ResetMap() {
     actions->ResetPlayers();

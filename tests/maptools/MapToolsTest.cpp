@@ -22,6 +22,7 @@ TEST_F(MapTools, CommandsAreRegisteredInCatalogueOrder) {
     }
     expected.push_back("speedrun_maptools_global_reset");
     expected.push_back("speedrun_maptools_reload_maps");
+    expected.push_back("speedrun_maptools_where");
     std::vector<std::string> registered;
     for (const auto& name : host->notifiers().namesOwnedBy(host->ownerOf("splitwright"))) {
         if (name.starts_with("speedrun_maptools_")) {

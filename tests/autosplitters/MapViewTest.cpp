@@ -1,0 +1,136 @@
+// The map view in the plugin window, read from the pixels the overlay draws: the highlighted box
+// follows the run, the picture follows the car, and the wheel zooms without scrolling the window.
+#include "autosplitters/MapView.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cstring>
+
+#include "EmbeddedLiveSplit.h"
+#include "MapsInHost.h"
+#include "OverlayInput.h"
+#include "kordanehost/Overlay.h"
+#include "kordanehost/SoftwareRenderer.h"
+#include "livesplit-standin/LiveSplitServer.h"
+
+namespace {
+
+class MapViewPicture : public testing_support::MapsInHost {
+  protected:
+    void SetUp() override {
+        MapsInHost::SetUp();
+        server = testing_support::StartEmbeddedLiveSplit(*host);
+        play(
+            "livesplit_segments 11\nspeedrun_livesplit_connect\n"
+            "expect log Successfully connected\nui_open\n"
+            "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"\nsim_map sjr2\n"
+            "sim_kismet displaytimer string 01:07\nsim_tick 2\n"
+            "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map\n"
+            "sim_kismet displaytimer string 00:00\nsim_wait 1\nexpect livesplit starttimer\n"
+            "sim_car 0 0 3000\nui_click Map Tools/Auto Splitter/Map View\n"
+            "ui_click Map Tools/Auto Splitter/Map View/Fit\n");
+    }
+    void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
+
+    void play(const std::string& script) {
+        const auto result = host->console().runScriptText(script, "play");
+        ASSERT_TRUE(result.ok) << result.error << "\n" << log();
+    }
+    ImGuiWindow* canvas() {
+        for (ImGuiWindow* window : host->overlay().context()->Windows) {
+            if (window->Active && std::strstr(window->Name, "/Map_") != nullptr) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+    // A frame as the overlay draws it, rendered on the CPU.
+    emu::Image shot() {
+        input.frame();
+        ImGuiContext& g = *host->overlay().context();
+        unsigned char* atlas = nullptr;
+        int width = 0;
+        int height = 0;
+        g.IO.Fonts->GetTexDataAsRGBA32(&atlas, &width, &height);
+        const emu::SoftwareRenderer renderer(atlas, width, height);
+        return renderer.render(*ImGui::GetDrawData(), static_cast<int>(g.IO.DisplaySize.x),
+                               static_cast<int>(g.IO.DisplaySize.y), IM_COL32(0, 0, 0, 255));
+    }
+    // Where the view, fitted to its canvas, draws the centre of the box that ends segment.
+    ImVec2 boxCentre(int segment) {
+        const MapView& view = map("sjr2").autoSplitter->mapView;
+        const ImGuiWindow* window = canvas();
+        const SplitVolume& box = view.Volumes()[segment - 1];
+        const MapViewTransform fitted = MapViewTransform::Fit(
+            view.Bounds(), {window->Size.x, window->Size.y}, MapView::kMargin);
+        const ViewPoint at = fitted.ToView(
+            box.centerX, box.centerY,
+            {window->Pos.x + window->Size.x * 0.5f, window->Pos.y + window->Size.y * 0.5f});
+        return {at.x, at.y};
+    }
+    // Whether the highlight's colour is drawn within a few pixels of at.
+    static bool highlightedNear(const emu::Image& image, ImVec2 at) {
+        for (int y = static_cast<int>(at.y) - 10; y <= static_cast<int>(at.y) + 10; ++y) {
+            for (int x = static_cast<int>(at.x) - 10; x <= static_cast<int>(at.x) + 10; ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+                    continue;
+                }
+                const uint8_t* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+                if (pixel[0] == 255 && pixel[1] == 196 && pixel[2] == 40) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static int differingPixels(const emu::Image& a, const emu::Image& b) {
+        int count = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4) {
+            count += std::memcmp(&a.rgba[i], &b.rgba[i], 4) != 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<livesplit::LiveSplitServer> server;
+    testing_support::OverlayInput input{*host};
+};
+
+TEST_F(MapViewPicture, TheHighlightFollowsTheRunAndThePictureTheCar) {
+    ASSERT_NE(canvas(), nullptr) << "the map view drew no canvas";
+    emu::Image before = shot();
+    EXPECT_TRUE(highlightedNear(before, boxCentre(1)));
+    EXPECT_FALSE(highlightedNear(before, boxCentre(2)));
+
+    // Through the end of section 1: segment 2 waits for the next box.
+    play(
+        "sim_car -2913 -23904 8240\nsim_tick 2\nexpect livesplit split\nsim_car 0 0 3000\n"
+        "sim_tick 2\n");
+    const emu::Image split = shot();
+    EXPECT_FALSE(highlightedNear(split, boxCentre(1)));
+    EXPECT_TRUE(highlightedNear(split, boxCentre(2)));
+
+    play("sim_car 20000 0 3000\nsim_tick 2\n");
+    const emu::Image moved = shot();
+    EXPECT_GT(differingPixels(split, moved), 20);
+}
+
+TEST_F(MapViewPicture, TheWheelZoomsTheViewAndLeavesTheWindowWhereItWas) {
+    ImGuiWindow* window = input.window("Splitwright");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(canvas(), nullptr);
+    const float scrolled = window->Scroll.y;
+    const emu::Image before = shot();
+    input.io().MousePos = ImVec2(canvas()->Pos.x + canvas()->Size.x * 0.5f,
+                                 canvas()->Pos.y + canvas()->Size.y * 0.5f);
+    input.io().MouseWheel = 2.0f;
+    input.frame();
+    input.io().MouseWheel = 0.0f;
+    const emu::Image zoomed = shot();
+    EXPECT_EQ(window->Scroll.y, scrolled);
+    EXPECT_GT(differingPixels(before, zoomed), 100);
+    EXPECT_FALSE(highlightedNear(zoomed, boxCentre(1))) << "still fitted after the wheel";
+}
+
+}  // namespace
