@@ -14,6 +14,8 @@ build/release/plugin_cost_bench --benchmark_repetitions=3 --benchmark_report_agg
     --benchmark_format=json --benchmark_out="$out/plugin.json" >/dev/null
 build/release/gametime_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$out/gametime.json" >/dev/null
+build/release/map_view_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$out/map_view.json" >/dev/null
 build/release/livesplit_bench > "$out/livesplit.txt"
 python3 scripts/benchmarks_report.py "$out" > BENCHMARKS.md
 echo "wrote BENCHMARKS.md"

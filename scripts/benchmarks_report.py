@@ -142,6 +142,20 @@ def main(folder):
               f"{micros(on) - micros(off):.2f} µs | "
               f"{off['allocations']:.2f}, {on['allocations']:.2f} |")
 
+    _, view = load(os.path.join(folder, "map_view.json"))
+    empty = micros(view["BM_OverlayFrame/view:0_median"])
+    shown = micros(view["BM_OverlayFrame/view:1_median"])
+    closed = micros(view["BM_OverlayFrame/view:2_median"])
+    print("\n## Map View\n")
+    print("One overlay frame of a window holding the map view of a map file with 100 boxes, the")
+    print("local car and 7 more, against the same frame with an empty window (goal: the view")
+    print("adds at most 0.2 ms; closed, nothing that counts). Medians of three runs.\n")
+    print("| frame | time | added by the view |")
+    print("|---|---|---|")
+    print(f"| empty window | {empty:.1f} µs | |")
+    print(f"| view open | {shown:.1f} µs | {shown - empty:.1f} µs |")
+    print(f"| view closed | {closed:.1f} µs | {closed - empty:.1f} µs |")
+
     box = tick["BM_OrientedBoxContains"]
     print("\n## Trigger volumes\n")
     print(f"`OrientedBox::Contains`: {box['real_time']:.1f} {box['time_unit']} per call "

@@ -31,3 +31,16 @@ for tab in "${tabs[@]}"; do
     echo "$out/$slug.png"
 done
 echo "$out/window.png"
+
+# The map view during a Speed Jump Rings 2 run: two sections done, the third's end awaited.
+"$kordane" --kordane-path "$home" -c "livesplit_segments 11" -c "speedrun_livesplit_connect" \
+    -c ui_open -c "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"" -c "sim_map sjr2" \
+    -c "sim_kismet displaytimer string 01:07" -c "sim_tick 2" \
+    -c "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map" \
+    -c "sim_kismet displaytimer string 00:00" -c "sim_wait 1" \
+    -c "sim_car -2913 -23904 8240" -c "sim_tick 2" -c "sim_car 5025 -34555 12800" -c "sim_tick 2" \
+    -c "sim_car 16500 -39500 10500 0 1500 0" -c "sim_player_add 2 Partner 12000 -36000 10000" \
+    -c "sim_tick 2" -c "ui_click Map Tools/Auto Splitter/Map View" \
+    -c "ui_click Map Tools/Auto Splitter/Map View/Fit" -c "sim_tick 4" \
+    -c "ui_screenshot $out/map-view.png" >/dev/null
+echo "$out/map-view.png"

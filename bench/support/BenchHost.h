@@ -1,6 +1,7 @@
 //! A stand-in host with the plugin object of this binary, quiet, for benchmarks.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,7 +17,7 @@ class BenchHost {
   public:
     explicit BenchHost(bool loadPlugin = true) {
         emu::HostOptions options;
-        options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
+        options.kordanePath = home;
         options.out = &sink_;
         host = std::make_unique<emu::Host>(options);
         if (loadPlugin) {
@@ -36,6 +37,8 @@ class BenchHost {
         }
     }
 
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / "splitwright-bench-home";
     std::unique_ptr<emu::Host> host;
     std::shared_ptr<Splitwright> plugin;
 
