@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "BuiltLibrary.h"
 #include "HostFixture.h"
 #include "kordanehost/PathText.h"
 
@@ -145,7 +146,7 @@ TEST_F(HostTest, LoadingAFileThatIsNotAPluginFailsCleanly) {
     const auto notes = dir.path() / "notes.txt";
     std::ofstream(notes) << "not a library";
     EXPECT_NE(host->loadPluginLibrary("notes", notes), "");
-    EXPECT_NE(host->loadPluginLibrary("sdk", KORDANE_HOST_LIBRARY), "");
+    EXPECT_NE(host->loadPluginLibrary("sdk", testing_support::BuiltLibrary("kordanehost")), "");
     EXPECT_TRUE(host->loadedPlugins().empty());
     EXPECT_FALSE(attempt("plugin load nothing").ok);
 }
