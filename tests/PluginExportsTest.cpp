@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "BuiltLibrary.h"
 #include "host/KordanePlugin.h"
 #include "host/PluginExportRecord.h"
 #include "kordanehost/DynamicLibrary.h"
@@ -14,7 +15,7 @@ class PluginLibrary : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        library = emu::DynamicLibrary::open(SPLITWRIGHT_PLUGIN_PATH, &error);
+        library = emu::DynamicLibrary::open(testing_support::BuiltLibrary("splitwright"), &error);
         ASSERT_NE(library, nullptr) << error;
     }
     template <typename T>

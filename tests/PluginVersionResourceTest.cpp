@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "BuiltLibrary.h"
+
 namespace {
 
 class PluginVersionResource : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::wstring path = std::filesystem::path(SPLITWRIGHT_PLUGIN_PATH).wstring();
+        const std::wstring path = testing_support::BuiltLibrary("splitwright").wstring();
         DWORD ignored = 0;
         const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
         ASSERT_NE(size, 0u) << "splitwright.dll carries no version resource";

@@ -74,7 +74,7 @@ class RunGoingOn {
 
     // Declared first: it goes after the host, whose plugin it serves.
     Sink server_;
-    bench_support::LibraryHost host_{SPLITWRIGHT_PLUGIN_PATH};
+    bench_support::LibraryHost host_;
 };
 
 // Arguments: cars, game time off (0) or on (1).

@@ -98,7 +98,7 @@ class PluginCost {
 
     // Declared first: it goes after the host, whose plugin it serves.
     std::unique_ptr<livesplit::LiveSplitServer> server_;
-    bench_support::LibraryHost host_{SPLITWRIGHT_PLUGIN_PATH};
+    bench_support::LibraryHost host_;
 };
 
 // Arguments: cars, variables, plugin unloaded (0), loaded with a splitter on (1), unloaded

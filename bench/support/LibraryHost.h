@@ -10,19 +10,22 @@
 
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
+#include "kordanehost/ProgramPath.h"
 
 namespace bench_support {
 
 class LibraryHost {
   public:
-    explicit LibraryHost(const char* pluginPath) {
+    // The plugin library beside the benchmark's program, where the build puts it.
+    LibraryHost() {
         emu::HostOptions options;
         options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
         options.out = &sink_;
         // The overlay's frames are not part of a tick; a frame is measured apart.
         options.framesOnGameThread = false;
         host_ = std::make_unique<emu::Host>(options);
-        host_->setPluginLibrary("splitwright", pluginPath);
+        host_->setPluginLibrary(
+            "splitwright", emu::libraryBesideProgram(emu::runningProgramPath(), "splitwright"));
         if (const std::string error = host_->loadPlugin("splitwright"); !error.empty()) {
             throw std::runtime_error(error);
         }

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "kordanehost/DynamicLibrary.h"
 #include "kordanehost/PathText.h"
+#include "kordanehost/ProgramPath.h"
 
 namespace kordane {
 
@@ -32,7 +32,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
                                     bool* helpWanted) {
     Options options;
     const auto folder = executable.parent_path();
-    options.plugin = folder / emu::DynamicLibrary::fileName("splitwright");
+    options.plugin = emu::libraryBesideProgram(executable, "splitwright");
     options.kordanePath = folder / "kordane-home";
     bool interactiveAsked = false;
     const std::size_t count = arguments.size();

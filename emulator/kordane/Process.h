@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "kordanehost/ProgramPath.h"
+
 namespace kordane {
 
 // The program's own file, to find the plugin and the default host folder beside it.
-std::filesystem::path executablePath(const char* argv0);
+inline std::filesystem::path executablePath(const char* argv0) {
+    auto path = emu::runningProgramPath();
+    return path.empty() ? std::filesystem::absolute(argv0) : path;
+}
 
 // The arguments after the program's name as UTF-8, whatever the system's narrow encoding.
 std::vector<std::string> commandLine(int argc, char** argv);

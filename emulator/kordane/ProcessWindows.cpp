@@ -21,22 +21,6 @@ std::string utf8(const wchar_t* text) {
 
 }  // namespace
 
-std::filesystem::path executablePath(const char* argv0) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return std::filesystem::absolute(argv0);
-        }
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // argv holds the ANSI code page's rendering of the command line, which loses every letter
 // the code page lacks; the wide command line holds them all.
 std::vector<std::string> commandLine(int argc, char** argv) {

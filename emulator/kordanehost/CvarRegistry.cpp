@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "FileWrite.h"
 #include "NumberParse.h"
 
 namespace emu {
@@ -79,6 +80,8 @@ bool CvarRegistry::setForThisRun(Handle handle, const std::string& value) {
 bool CvarRegistry::assign(Handle handle, const std::string& value, bool persist) {
     std::string old;
     std::vector<std::pair<int, CVarWrapper::ValueChangedHandler>> handlers;
+    std::string saveFailure;
+    std::function<void(const std::string&)> reportSaveFailure;
     {
         std::lock_guard lock(mutex_);
         Variable* variable = lookup(handle);
@@ -95,8 +98,15 @@ bool CvarRegistry::assign(Handle handle, const std::string& value, bool persist)
         } else if (variable->save) {
             thisRun_.erase(variable->name);
             saved_[variable->name] = value;
-            writeConfigLocked();
+            saveFailure = writeConfigLocked();
+            if (!saveFailure.empty() && !saveFailureReported_) {
+                saveFailureReported_ = true;
+                reportSaveFailure = reportSaveFailure_;
+            }
         }
+    }
+    if (reportSaveFailure) {
+        reportSaveFailure(saveFailure);
     }
     for (auto& [owner, handler] : handlers) {
         handler(old, CVarWrapper(handle, owner));
@@ -223,21 +233,20 @@ void CvarRegistry::useConfigFile(std::filesystem::path path) {
     }
 }
 
-void CvarRegistry::writeConfigLocked() const {
+void CvarRegistry::onSaveFailure(std::function<void(const std::string& reason)> report) {
+    std::lock_guard lock(mutex_);
+    reportSaveFailure_ = std::move(report);
+}
+
+std::string CvarRegistry::writeConfigLocked() const {
     if (configPath_.empty()) {
-        return;
+        return {};
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(configPath_.parent_path(), ignored);
-    auto temporary = configPath_;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const auto& [name, value] : saved_) {
-            out << name << ' ' << std::quoted(value) << '\n';
-        }
+    std::ostringstream out;
+    for (const auto& [name, value] : saved_) {
+        out << name << ' ' << std::quoted(value) << '\n';
     }
-    std::filesystem::rename(temporary, configPath_, ignored);
+    return writeWholeFile(configPath_, out.str());
 }
 
 }  // namespace emu

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,11 @@ class CvarRegistry {
 
     // The configuration file of saved variables: one `name "value"` a line.
     void useConfigFile(std::filesystem::path path);
+    // Hears the first save of the configuration file that fails, with the reason ("cannot
+    // write PATH: REASON"), on the thread that set the variable and outside the registry's
+    // lock. Later failures are not reported again: a folder that cannot be written would
+    // otherwise say so at every change. The value set holds for this run either way.
+    void onSaveFailure(std::function<void(const std::string& reason)> report);
 
   private:
     struct Variable {
@@ -64,7 +70,8 @@ class CvarRegistry {
 
     Variable* lookup(Handle handle);
     const Variable* lookup(Handle handle) const;
-    void writeConfigLocked() const;
+    // "" when the file was written, else why not.
+    std::string writeConfigLocked() const;
     bool assign(Handle handle, const std::string& value, bool persist);
 
     mutable std::mutex mutex_;
@@ -73,6 +80,8 @@ class CvarRegistry {
     // Values set for this run only; a plugin loaded again gets them before the saved ones.
     std::map<std::string, std::string> thisRun_;
     std::filesystem::path configPath_;
+    std::function<void(const std::string&)> reportSaveFailure_;
+    bool saveFailureReported_ = false;
     Handle nextHandle_ = 0x5c0000100;
 };
 

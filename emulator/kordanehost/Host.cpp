@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <fstream>
 #include <utility>
 
 #include "Commands.h"
 #include "Console.h"
 #include "ConsoleWindow.h"
 #include "DynamicLibrary.h"
+#include "FileWrite.h"
 #include "GameEvents.h"
 #include "Overlay.h"
 #include "PathText.h"
@@ -63,6 +63,9 @@ Host::Host(HostOptions options)
     std::error_code ignored;
     std::filesystem::create_directories(options_.kordanePath / "plugins", ignored);
     cvars_.useConfigFile(options_.kordanePath / "cfg" / "config.cfg");
+    cvars_.onSaveFailure([this](const std::string& reason) {
+        log_.write("Settings cannot be saved: " + reason + ". Changes hold until kordane ends.");
+    });
     cvars_.add(0, kGravityCvar, "-650", "Gravity of the soccar game", false);
     cvars_.add(0, kGameSpeedCvar, "1", "Game speed of the soccar game", false);
     addHostCommands(*console_, *this);
@@ -151,11 +154,13 @@ std::string Host::installPackage(int packageId) {
             continue;
         }
         const std::string name = builtin.makeEntry()->_details->className;
-        std::error_code error;
-        const auto folder = options_.kordanePath / "plugins";
-        std::filesystem::create_directories(folder, error);
-        std::ofstream(folder / (name + ".dll")) << "installed by kpm_install " << packageId << '\n';
-        log_.write("Installed package " + std::to_string(packageId) + ": " + name);
+        const std::string package = std::to_string(packageId);
+        const auto marker = options_.kordanePath / "plugins" / (name + ".dll");
+        if (auto failed = writeWholeFile(marker, "installed by kpm_install " + package + "\n");
+            !failed.empty()) {
+            return "cannot install package " + package + " (" + name + "): " + failed;
+        }
+        log_.write("Installed package " + package + ": " + name);
         return isLoaded(key) ? std::string() : loadPlugin(name);
     }
     return "no plugin with package number " + std::to_string(packageId) + " is known";

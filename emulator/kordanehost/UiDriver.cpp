@@ -502,7 +502,8 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
         }
         g.IO.AddInputCharactersUTF8(filter.c_str());
         frame();
-        // The list is a popup window; its rows push their index as ID.
+        // The list is a popup window; its rows push their index as ID, and each row's own ID
+        // is its text after "##", so that the text is not read as a label.
         ImGuiWindow* popup = g.NavWindow;
         for (ImGuiWindow* candidate : use(host_).Windows) {
             if ((candidate->Flags & ImGuiWindowFlags_Popup) && candidate->WasActive) {
@@ -514,7 +515,7 @@ CommandResult UiDriver::pickFromSearchableCombo(const std::string& path, const s
         }
         for (int index = 0; index < 256; ++index) {
             const ImGuiID rowScope = hashInt(index, popup->ID);
-            if (auto row = locateId(popup, hashLabel(title, rowScope))) {
+            if (auto row = locateId(popup, hashLabel("##" + title, rowScope))) {
                 if (auto pressed = clickOn(*row, title); !pressed.ok) {
                     return pressed;
                 }

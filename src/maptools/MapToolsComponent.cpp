@@ -82,10 +82,15 @@ void MapToolsComponent::RenderCanvas(CanvasWrapper& canvas) {
 }
 
 void MapToolsComponent::Render() {
-    if (ImGui::TreeNodeEx(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+    // A title is a runner's text: shown as written (Dear ImGui would hide what follows a "##"
+    // of a label), and under the map's key, so that it names no other node of the tab (a map
+    // titled "Auto Splitter" would otherwise open and close with its own Auto Splitter node).
+    ImGui::PushID(key.c_str());
+    if (ImGui::TreeNodeEx(title.c_str(), ImGuiTreeNodeFlags_DefaultOpen, "%s", title.c_str())) {
         RenderResetMap();
         ImGui::TreePop();
     }
+    ImGui::PopID();
     SectionSeparator();
     if (checkpointCount > 0) {
         if (ImGui::TreeNodeEx("Checkpoints", ImGuiTreeNodeFlags_DefaultOpen)) {

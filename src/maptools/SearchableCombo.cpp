@@ -25,6 +25,21 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// A row that shows its text as written: a Selectable would hide what follows a "##" of its
+// label. The row's ID is its text after "##", which hides it from the Selectable; the text is
+// drawn over the row as an item of its own, so that the list grows to fit it. The chosen row
+// takes the keyboard's focus when the list opens.
+bool TextSelectable(const std::string& text, bool selected) {
+    const float x = ImGui::GetCursorPosX();
+    const bool pressed = ImGui::Selectable(("##" + text).c_str(), selected);
+    if (selected) {
+        ImGui::SetItemDefaultFocus();
+    }
+    ImGui::SameLine(x);
+    ImGui::TextUnformatted(text.c_str(), text.c_str() + text.size());
+    return pressed;
+}
+
 }  // namespace
 
 bool MatchesFilter(const std::string& item, const std::string& filter) {
@@ -98,8 +113,10 @@ bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, 
     }
     if (!open) {
         if (preview != nullptr) {
-            ImGui::RenderTextClipped(frame.Min + style.FramePadding,
-                                     ImVec2(valueRight, frame.Max.y), preview, nullptr, nullptr);
+            // The preview is shown as written: it is an item's text, not a label.
+            ImGui::PushClipRect(frame.Min, ImVec2(valueRight, frame.Max.y), true);
+            ImGui::RenderText(frame.Min + style.FramePadding, preview, nullptr, false);
+            ImGui::PopClipRect();
         }
         return false;
     }
@@ -227,12 +244,9 @@ bool SearchableCombo(const char* label, int* current, const std::vector<std::str
         onlyShown = h;
         ImGui::PushID(h);
         const bool selected = h == *current;
-        if (ImGui::Selectable(items[h].c_str(), selected)) {
+        if (TextSelectable(items[h], selected)) {
             *current = h;
             changed = true;
-        }
-        if (selected) {
-            ImGui::SetItemDefaultFocus();
         }
         ImGui::PopID();
     }

@@ -15,7 +15,9 @@ bool BeginSearchableCombo(const char* label, const char* preview, char* buffer, 
                           const char* hint, ImGuiComboFlags flags, bool* submitted = nullptr);
 
 // A list of items filtered by what is typed: an item shows when its text or its entry in keys
-// (when there is one) contains the filter without regard to case. Sets current and returns
+// (when there is one) contains the filter without regard to case. Items and the preview are
+// shown as written ("##" in them is text); each row's ID is "##" followed by its item, under
+// the row's index. Sets current and returns
 // true when an item was picked this frame, also the current one again; Enter picks the only
 // item shown. With popupMaxHeightInItems -1 the list shows up to 8 rows and scrolls.
 bool SearchableCombo(const char* label, int* current, const std::vector<std::string>& items,

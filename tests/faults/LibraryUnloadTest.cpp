@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "BuiltLibrary.h"
 #include "EmbeddedLiveSplit.h"
 #include "HostFixture.h"
 #include "ProcessCounts.h"
@@ -19,7 +20,7 @@ using testing_support::ThreadCount;
 class LibraryUnload : public testing_support::HostFixture {
   protected:
     LibraryUnload() {
-        host->setPluginLibrary("splitwright", SPLITWRIGHT_PLUGIN_PATH);
+        host->setPluginLibrary("splitwright", testing_support::BuiltLibrary("splitwright"));
         // A sanitizer's runtime starts helper threads of its own with the first thread.
         std::thread([] {}).join();
     }

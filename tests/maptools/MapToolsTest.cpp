@@ -1,6 +1,7 @@
 // The catalogue's commands, the per-map reset and checkpoint tables, and the chooser.
 #include <gtest/gtest.h>
 
+#include "MapFilesInHost.h"
 #include "MapsInHost.h"
 #include "maptools/SearchableCombo.h"
 
@@ -133,6 +134,43 @@ TEST_F(MapTools, MapsWithoutCheckpointsShowNoCheckpointNode) {
     run("ui_click Map Tools/Air Dribble Hoops/Reset Map");
     run("expect game_command servertravel ?");
     EXPECT_FALSE(attempt("ui_pick_map zzz Minigolf").ok) << "the list shows only No maps found";
+}
+
+class MapTitles : public testing_support::MapFilesInHost {
+  protected:
+    void writeMap(const std::string& key, const std::string& title) {
+        writeMapFile(key + ".cfg", "title \"" + title + "\"\nkey " + key +
+                                       "\nsplits 1\nstart event goal\nsplit event goal\n");
+    }
+    bool shown(const std::string& text) {
+        return host->drawFrameReadingText().find(text) != std::string::npos;
+    }
+};
+
+// "##" in a title is text, not Dear ImGui's label syntax: the chooser and the map's node show
+// the whole title, and a path names the node by it.
+TEST_F(MapTitles, ATitleIsShownAsWritten) {
+    writeMap("hashes", "A ## B");
+    reload();
+    run("ui_open");
+    run("ui_pick_map hashes \"A ## B\"");
+    EXPECT_EQ(selector().mapKeys[selector().selectedMap], "hashes");
+    run("expect ui_text A ## B");
+    run("ui_click \"Map Tools/A ## B/Reset Map\"");
+}
+
+// A map titled like a section of its panel keeps a node of its own.
+TEST_F(MapTitles, AMapTitledLikeASectionOpensAndClosesApartFromIt) {
+    writeMap("clash", "Auto Splitter");
+    reload();
+    run("ui_open");
+    run("ui_pick_map clash \"Auto Splitter\"");
+    EXPECT_EQ(selector().mapKeys[selector().selectedMap], "clash");
+    ASSERT_TRUE(shown("Reset Map"));
+    ASSERT_TRUE(shown("Connect to LiveSplit to use the Auto Splitter"));
+    run("ui_click Map Tools/Auto Splitter");
+    EXPECT_FALSE(shown("Connect to LiveSplit to use the Auto Splitter")) << "the section closed";
+    EXPECT_TRUE(shown("Reset Map")) << "the map's node titled \"Auto Splitter\" stayed open";
 }
 
 TEST(SearchableComboFilter, CaseInsensitiveSubstring) {

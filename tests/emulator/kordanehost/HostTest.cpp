@@ -5,7 +5,9 @@
 
 #include <fstream>
 
+#include "BuiltLibrary.h"
 #include "HostFixture.h"
+#include "kordanehost/PathText.h"
 
 namespace {
 
@@ -144,7 +146,7 @@ TEST_F(HostTest, LoadingAFileThatIsNotAPluginFailsCleanly) {
     const auto notes = dir.path() / "notes.txt";
     std::ofstream(notes) << "not a library";
     EXPECT_NE(host->loadPluginLibrary("notes", notes), "");
-    EXPECT_NE(host->loadPluginLibrary("sdk", KORDANE_HOST_LIBRARY), "");
+    EXPECT_NE(host->loadPluginLibrary("sdk", testing_support::BuiltLibrary("kordanehost")), "");
     EXPECT_TRUE(host->loadedPlugins().empty());
     EXPECT_FALSE(attempt("plugin load nothing").ok);
 }
@@ -168,6 +170,68 @@ TEST_F(HostTest, ServerTravelReloadsTheMapWithItsEntryValues) {
                                                 "Function TAGame.GameEvent_Soccar_TA.InitGame"}));
     run("expect kismet Level 1");
     run("expect car 0 -4608 17");
+}
+
+// A host folder whose files cannot be written. A regular file where a folder is expected
+// stops writes for every user; a read-only folder would not stop root, who runs the tests on
+// some machines.
+void blockFolder(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "a file where the host expects a folder\n";
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(HostTest, SettingsThatCannotBeSavedAreReportedOnceWithTheFile) {
+    CVarManagerWrapper cvars(7);
+    cvars.registerCvar("speedrun_livesplit_port", "16834");
+    blockFolder(dir.path() / "cfg");
+    run("speedrun_livesplit_port 17004");
+    run("speedrun_livesplit_port 17005");
+    const std::string config = emu::pathText(dir.path() / "cfg" / "config.cfg");
+    EXPECT_EQ(countOf(log(), "Settings cannot be saved: cannot write " + config + ": "), 1u)
+        << log();
+    EXPECT_EQ(countOf(log(), "Settings cannot be saved"), 1u) << "said once, not at every change";
+    run("expect cvar speedrun_livesplit_port 17005");
+}
+
+class InstallProbe : public Kordane::Plugin::KordanePlugin {
+  public:
+    void onLoad() override {}
+    void onUnload() override {}
+};
+
+TEST_F(HostTest, PackageInstallThatCannotWriteItsFileSaysWhyAndLoadsNothing) {
+    host->addBuiltinPlugin("HookProbe",
+                           {.packageId = 7,
+                            .makeEntry =
+                                [] {
+                                    auto entry = std::make_shared<Kordane::Plugin::LoadedPlugin>();
+                                    entry->_details = &kProbeRecord;
+                                    return entry;
+                                },
+                            .makePlugin = [] { return std::make_shared<InstallProbe>(); }});
+    const auto plugins = dir.path() / "plugins";
+    blockFolder(plugins);
+    run("kpm_install 7");
+    EXPECT_TRUE(logged("kpm_install: cannot install package 7 (HookProbe): cannot write " +
+                       emu::pathText(plugins / "HookProbe.dll") + ": "))
+        << log();
+    EXPECT_FALSE(logged("Installed package")) << log();
+    EXPECT_FALSE(host->isLoaded("hookprobe"));
+
+    std::filesystem::remove(plugins);
+    output.str("");
+    run("kpm_install 7");
+    EXPECT_TRUE(logged("Installed package 7: HookProbe")) << log();
+    EXPECT_FALSE(logged("kpm_install:")) << log();
+    EXPECT_TRUE(host->isLoaded("hookprobe"));
 }
 
 TEST_F(HostTest, NetcodePackageIsUnknownUntilTheHostOffersIt) {
