@@ -24,14 +24,22 @@ std::string Scope(const Rule& rule) {
     return rule.firstSegment > 0 ? " running" : "";
 }
 
+// Indexed by Decision.
+struct DecisionShown {
+    const char* word;
+    SplitVolume::Decides decides;
+};
+constexpr DecisionShown kDecisions[] = {{"start", SplitVolume::Decides::Start},
+                                        {"split", SplitVolume::Decides::Split},
+                                        {"reset", SplitVolume::Decides::Reset}};
+
+const DecisionShown& Shown(Decision decision) {
+    return kDecisions[static_cast<int>(decision)];
+}
+
 std::string Label(const Rule& rule) {
-    switch (rule.decision) {
-        case Decision::Start:
-            return "start";
-        case Decision::Reset:
-            return "reset";
-        case Decision::Split:
-            break;
+    if (rule.decision != Decision::Split) {
+        return Shown(rule.decision).word;
     }
     if (rule.firstSegment == rule.lastSegment) {
         return std::to_string(rule.firstSegment);
@@ -40,30 +48,6 @@ std::string Label(const Rule& rule) {
         return std::to_string(rule.firstSegment) + "-" + std::to_string(rule.lastSegment);
     }
     return std::to_string(rule.firstSegment > 1 ? rule.firstSegment : 1) + "+";
-}
-
-SplitVolume::Decides Decides(Decision decision) {
-    switch (decision) {
-        case Decision::Start:
-            return SplitVolume::Decides::Start;
-        case Decision::Reset:
-            return SplitVolume::Decides::Reset;
-        case Decision::Split:
-            break;
-    }
-    return SplitVolume::Decides::Split;
-}
-
-const char* Word(Decision decision) {
-    switch (decision) {
-        case Decision::Start:
-            return "start";
-        case Decision::Reset:
-            return "reset";
-        case Decision::Split:
-            break;
-    }
-    return "split";
 }
 
 }  // namespace
@@ -76,15 +60,15 @@ std::vector<SplitVolume> RuleVolumes(const MapDefinition& map, const std::string
             continue;
         }
         SplitVolume volume = SplitVolume::Footprint(box->box);
-        volume.decides = Decides(rule.decision);
+        volume.decides = Shown(rule.decision).decides;
         volume.firstSegment = rule.firstSegment;
         volume.lastSegment = rule.lastSegment;
         volume.label = Label(rule);
-        volume.rule = fileName + ":" + std::to_string(rule.line) + ": " + Word(rule.decision) +
-                      Scope(rule) + ": " + DescribeCondition(rule.when, rule.firstSegment) + ", " +
-                      NumberText(box->box.size.X) + " by " + NumberText(box->box.size.Y) + " by " +
-                      NumberText(box->box.size.Z) + ", yaw " +
-                      std::to_string(box->box.rotation.Yaw);
+        volume.rule =
+            fileName + ":" + std::to_string(rule.line) + ": " + Shown(rule.decision).word +
+            Scope(rule) + ": " + DescribeCondition(rule.when, rule.firstSegment) + ", " +
+            NumberText(box->box.size.X) + " by " + NumberText(box->box.size.Y) + " by " +
+            NumberText(box->box.size.Z) + ", yaw " + std::to_string(box->box.rotation.Yaw);
         volumes.push_back(std::move(volume));
     }
     return volumes;
