@@ -218,39 +218,39 @@ std::string KismetVariableManager::GetString(std::string_view name) {
     return variable != nullptr ? variable->stringValue : std::string();
 }
 
-void KismetVariableManager::SetBool(const std::string& name, bool value) {
+bool KismetVariableManager::SetBool(const std::string& name, bool value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Bool;
     variable.boolValue = value;
-    Write(variable);
+    return Write(variable);
 }
 
-void KismetVariableManager::SetInt(const std::string& name, int32_t value) {
+bool KismetVariableManager::SetInt(const std::string& name, int32_t value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Int;
     variable.intValue = value;
-    Write(variable);
+    return Write(variable);
 }
 
-void KismetVariableManager::SetFloat(const std::string& name, float value) {
+bool KismetVariableManager::SetFloat(const std::string& name, float value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Float;
     variable.floatValue = value;
-    Write(variable);
+    return Write(variable);
 }
 
-void KismetVariableManager::SetString(const std::string& name, const std::string& value) {
+bool KismetVariableManager::SetString(const std::string& name, const std::string& value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::String;
     variable.stringValue = value;
-    Write(variable);
+    return Write(variable);
 }
 
-void KismetVariableManager::Write(const KismetVariable& variable) {
+bool KismetVariableManager::Write(const KismetVariable& variable) {
     // A read owed from before the write must not show its value: readers see it only from the
     // next report on.
     Settle();
@@ -258,18 +258,18 @@ void KismetVariableManager::Write(const KismetVariable& variable) {
     tickBoundary.Reset();
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
-        return;
+        return false;
     }
     auto all = sequence.GetAllSequenceVariables(false);
     auto found = all.find(variable.name);
     if (found == all.end()) {
-        return;
+        return false;
     }
     SequenceVariableWrapper& target = found->second;
     // The game's own kind decides: a value of another kind would be written into the wrong
     // field, or a stale one written back.
     if (FromWrapper(target).type != variable.type) {
-        return;
+        return false;
     }
     switch (variable.type) {
         case KismetVariableType::Bool:
@@ -288,8 +288,9 @@ void KismetVariableManager::Write(const KismetVariable& variable) {
         case KismetVariableType::ObjectList:
         case KismetVariableType::Actor:
         case KismetVariableType::Unknown:
-            break;
+            return false;
     }
+    return true;
 }
 
 std::string KismetVariableManager::TypeName(const KismetVariable& variable) {

@@ -7,7 +7,8 @@ class KismetVariableManager;
 
 namespace mapfile {
 
-// Written only when the game's variable has the write's kind, as every store write is.
-void ApplyWrite(KismetVariableManager& store, const VariableWrite& write);
+// Written only when the game's variable has the write's kind, as every store write is; false
+// when nothing was written.
+bool ApplyWrite(KismetVariableManager& store, const VariableWrite& write);
 
 }  // namespace mapfile

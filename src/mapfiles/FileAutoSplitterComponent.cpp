@@ -72,8 +72,9 @@ constexpr const char* kKindWithArticle[] = {
 }  // namespace
 
 FileAutoSplitterComponent::FileAutoSplitterComponent(
-    Splitwright* plugin, std::shared_ptr<const mapfile::MapDefinition> map)
-    : AutoSplitterComponent(plugin), map(std::move(map)) {
+    Splitwright* plugin, std::shared_ptr<const mapfile::MapDefinition> map,
+    std::shared_ptr<mapfile::UnwrittenReport> unwritten)
+    : AutoSplitterComponent(plugin), map(std::move(map)), unwritten(std::move(unwritten)) {
     for (const auto& rule : this->map->rules) {
         size_t index = 0;
         if (const auto* variable = std::get_if<mapfile::VariableCondition>(&rule.when)) {
@@ -139,7 +140,11 @@ void FileAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool i
             if (eventWrite.event != *event) {
                 continue;
             }
-            mapfile::ApplyWrite(*kismet, eventWrite.write);
+            if (!mapfile::ApplyWrite(*kismet, eventWrite.write)) {
+                if (const auto line = unwritten->Note(eventWrite.write)) {
+                    plugin->cvarManager->log(*line);
+                }
+            }
         }
     }
     if (event != nullptr && *event == GameEvent::LeaveMatch) {

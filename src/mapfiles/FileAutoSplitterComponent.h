@@ -9,6 +9,7 @@
 
 #include "autosplitters/AutoSplitterComponent.h"
 #include "mapfiles/MapDefinition.h"
+#include "mapfiles/UnwrittenReport.h"
 
 // Game thread, like every splitter. On each reported event (post only), while enabled: first
 // the file's writes for that event, then, on a car's input report, every watched variable is
@@ -17,8 +18,10 @@
 // box conditions are tested on input reports, event conditions on their event.
 class FileAutoSplitterComponent : public AutoSplitterComponent {
   public:
+    // unwritten: where a write that found no variable is said.
     FileAutoSplitterComponent(Splitwright* plugin,
-                              std::shared_ptr<const mapfile::MapDefinition> map);
+                              std::shared_ptr<const mapfile::MapDefinition> map,
+                              std::shared_ptr<mapfile::UnwrittenReport> unwritten);
 
     void OnEnable() override;
     void OnGameEvent(const std::string& eventName, bool isPost, void* params) override;
@@ -53,6 +56,7 @@ class FileAutoSplitterComponent : public AutoSplitterComponent {
                  const mapfile::GameEvent* event) const;
 
     const std::shared_ptr<const mapfile::MapDefinition> map;
+    const std::shared_ptr<mapfile::UnwrittenReport> unwritten;
     std::vector<Watched> watched;
     // One for each of watched: written on the game thread, read by the overlay's live view.
     std::unique_ptr<std::atomic<int32_t>[]> readings;

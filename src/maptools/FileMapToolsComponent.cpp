@@ -13,11 +13,19 @@
 FileMapToolsComponent::FileMapToolsComponent(Splitwright* plugin,
                                              std::shared_ptr<const mapfile::MapDefinition> map,
                                              std::string fileName, std::string source)
-    : MapToolsComponent(plugin, std::make_shared<FileAutoSplitterComponent>(plugin, map),
+    : FileMapToolsComponent(plugin, map, fileName, std::move(source),
+                            std::make_shared<mapfile::UnwrittenReport>(fileName)) {}
+
+FileMapToolsComponent::FileMapToolsComponent(Splitwright* plugin,
+                                             std::shared_ptr<const mapfile::MapDefinition> map,
+                                             std::string fileName, std::string source,
+                                             std::shared_ptr<mapfile::UnwrittenReport> unwritten)
+    : MapToolsComponent(plugin, std::make_shared<FileAutoSplitterComponent>(plugin, map, unwritten),
                         map->title, map->key, static_cast<int32_t>(map->checkpoints.size())),
       fileName(std::move(fileName)),
       source(std::move(source)),
-      map(std::move(map)) {
+      map(std::move(map)),
+      unwritten(std::move(unwritten)) {
     autoSplitter->mapView.ShowVolumes(mapfile::RuleVolumes(*this->map, this->fileName));
     autoSplitter->mapView.ShowCheckpoints(mapfile::CheckpointPlaces(*this->map));
 }
@@ -63,8 +71,10 @@ void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list, size_t
                     actions->SetCarState(step.location, step.rotation, {}, {}, step.boost);
                 } else if constexpr (std::is_same_v<T, mapfile::SpawnBall>) {
                     actions->SpawnBall(step.location);
-                } else {
-                    mapfile::ApplyWrite(*kismet, step);
+                } else if (!mapfile::ApplyWrite(*kismet, step)) {
+                    if (const auto line = unwritten->Note(step)) {
+                        plugin->cvarManager->log(*line);
+                    }
                 }
             },
             list[i]);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "mapfiles/MapDefinition.h"
+#include "mapfiles/UnwrittenReport.h"
 #include "maptools/MapToolsComponent.h"
 
 class FileMapToolsComponent : public MapToolsComponent {
@@ -31,6 +32,11 @@ class FileMapToolsComponent : public MapToolsComponent {
     const std::string source;
 
   private:
+    // The map tools and the splitter say once between them that a write found no variable.
+    FileMapToolsComponent(Splitwright* plugin, std::shared_ptr<const mapfile::MapDefinition> map,
+                          std::string fileName, std::string source,
+                          std::shared_ptr<mapfile::UnwrittenReport> unwritten);
+
     // Runs list from first on; stops at a reload and keeps the rest for the next match start.
     void Run(const std::vector<mapfile::Action>& list, size_t first = 0);
 
@@ -39,4 +45,5 @@ class FileMapToolsComponent : public MapToolsComponent {
     size_t afterReload = SIZE_MAX;
 
     const std::shared_ptr<const mapfile::MapDefinition> map;
+    const std::shared_ptr<mapfile::UnwrittenReport> unwritten;
 };

@@ -217,3 +217,41 @@ TEST_F(FileRelay, OnlyAFileThatSaysSoRelaysItsDecisions) {
 }
 
 }  // namespace
+
+namespace {
+
+class FileWrites : public testing_support::MapFilesInHost {
+  protected:
+    size_t count(const std::string& text) const {
+        size_t found = 0;
+        for (size_t at = log().find(text); at != std::string::npos; at = log().find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    }
+};
+
+TEST_F(FileWrites, AWriteThatFindsNoVariableOfItsKindIsSaidOnce) {
+    writeMapFile("w.cfg",
+                 "title \"W\"\nkey w\nsplits 1\nstart event goal\nsplit event popup\n"
+                 "reset_map set int Missing 1\nreset_map set int Stage 2\n");
+    reload();
+    ASSERT_TRUE(logged("Map files: loaded 1 map.")) << log();
+    run("sim_map w");
+    run("sim_kismet Stage float 0");
+    for (int reset = 0; reset < 3; ++reset) {
+        run("speedrun_maptools_w_reset");
+        run("sim_tick 2");
+    }
+    EXPECT_EQ(count("Map files: w.cfg: set int Missing does nothing: the map has no int variable "
+                    "of that name (said once)."),
+              1u)
+        << log();
+    EXPECT_EQ(count("set int Stage does nothing"), 1u) << log();
+    run("sim_kismet Missing int 0");
+    run("speedrun_maptools_w_reset");
+    run("sim_tick 2");
+    run("expect kismet Missing 1");
+}
+
+}  // namespace
