@@ -274,9 +274,11 @@ std::string Host::unloadPlugin(const std::string& name) {
 }
 
 void Host::detach(PluginSlot& slot) {
+    // No frame runs until the library is gone: a frame copies the plugin's drawables and calls
+    // its window, and both are code of the library.
+    std::lock_guard frame(frameMutex_);
     {
         CallbackScope scope(*this);
-        std::lock_guard frame(frameMutex_);
         if (slot.window != nullptr && slot.windowOpen) {
             slot.window->WindowClosed();
         }

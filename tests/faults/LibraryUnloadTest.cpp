@@ -84,9 +84,7 @@ TEST_F(LibraryUnload, SoakLoadUnloadAndConnectCyclesLeaveNothingBehind) {
 // The overlay draws on a thread of its own, as a windowed host's does, while the game thread
 // loads, ticks and unloads: an unload that has to wait for a frame runs at the end of the game's
 // next callbacks, and no copy of the plugin's hooks may outlive the library closed there.
-// Off until the overlay thread's frame and an unload are kept apart: under TSan and load it
-// still catches the overlay running the plugin's code after its library was closed.
-TEST_F(LibraryUnload, DISABLED_SoakLoadUnloadWhileTheOverlayDrawsOnItsOwnThread) {
+TEST_F(LibraryUnload, SoakLoadUnloadWhileTheOverlayDrawsOnItsOwnThread) {
     run("sim_map test");
     std::atomic<bool> stop{false};
     std::atomic<int> frames{0};
