@@ -73,7 +73,7 @@ class ViewScene {
         ImGui::Begin("Splitwright");
         if (mode != kEmpty) {
             ImGui::SetNextItemOpen(mode == kOpen);
-            view->Render(kBoxes / 2);
+            view->Render(kBoxes / 2, kBoxes);
         }
         ImGui::End();
         ImGui::Render();

@@ -140,9 +140,11 @@ void AutoSplitterComponent::Render() {
         }
         VerticalGap();
         // First under the button: what a runner whose timer did not split looks for.
-        RenderLiveView();
+        // Both show the same segment, whatever the game thread does meanwhile.
+        const int32_t now = segment;
+        RenderLiveView(now);
         VerticalGap();
-        mapView.Render(segment);
+        mapView.Render(now, GetSplitCount());
         VerticalGap();
         RenderSwitch("Auto Start", isAutoStartEnabled, GetStartDescription());
         ImGui::Spacing();
@@ -170,8 +172,7 @@ void AutoSplitterComponent::Render() {
     }
 }
 
-void AutoSplitterComponent::RenderLiveView() {
-    const int32_t now = segment;
+void AutoSplitterComponent::RenderLiveView(int32_t now) {
     const int32_t total = GetSplitCount();
     if (now == 0) {
         ImGui::Text("Waiting for the start (%d split%s).", total, total == 1 ? "" : "s");

@@ -82,7 +82,7 @@ class AutoSplitterComponent : public PluginComponentBase {
     std::string At(int32_t atSegment) const;
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
     // Segment out of the total, what ends it, and the last decision.
-    void RenderLiveView();
+    void RenderLiveView(int32_t now);
 
     int kismetReader;
 

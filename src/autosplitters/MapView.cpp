@@ -70,33 +70,37 @@ void MapView::Capture(GameWrapper& game) {
     CarWrapper local = game.GetLocalCar();
     const auto place = CarPlace::Of(local);
     ServerWrapper server = game.GetGameEventAsServer();
+    collectedCars.clear();
+    collectedBalls.clear();
+    if (!server.IsNull()) {
+        ArrayWrapper<CarWrapper> cars = server.GetCars();
+        for (int i = 0; !cars.IsNull() && i < cars.Count() && collectedCars.size() < kMaxCars;
+             ++i) {
+            CarWrapper car = cars.Get(i);
+            if (!car.IsNull() && car.memory_address != local.memory_address) {
+                collectedCars.push_back(car.GetLocation());
+            }
+        }
+        ArrayWrapper<BallWrapper> balls = server.GetGameBalls();
+        for (int i = 0; !balls.IsNull() && i < balls.Count() && collectedBalls.size() < kMaxBalls;
+             ++i) {
+            BallWrapper ball = balls.Get(i);
+            if (!ball.IsNull()) {
+                collectedBalls.push_back(ball.GetLocation());
+            }
+        }
+    }
+    // Swapped, not copied: both sides keep their buffers, and the lock is held only for this.
     std::lock_guard lock(sceneMutex);
     scene.hasLocalCar = place.has_value();
     if (place) {
         scene.localCar = *place;
     }
-    scene.otherCars.clear();
-    scene.balls.clear();
-    if (server.IsNull()) {
-        return;
-    }
-    ArrayWrapper<CarWrapper> cars = server.GetCars();
-    for (int i = 0; !cars.IsNull() && i < cars.Count() && scene.otherCars.size() < kMaxCars; ++i) {
-        CarWrapper car = cars.Get(i);
-        if (!car.IsNull() && car.memory_address != local.memory_address) {
-            scene.otherCars.push_back(car.GetLocation());
-        }
-    }
-    ArrayWrapper<BallWrapper> balls = server.GetGameBalls();
-    for (int i = 0; !balls.IsNull() && i < balls.Count() && scene.balls.size() < kMaxBalls; ++i) {
-        BallWrapper ball = balls.Get(i);
-        if (!ball.IsNull()) {
-            scene.balls.push_back(ball.GetLocation());
-        }
-    }
+    scene.otherCars.swap(collectedCars);
+    scene.balls.swap(collectedBalls);
 }
 
-void MapView::Render(int32_t segment) {
+void MapView::Render(int32_t segment, int32_t splits) {
     if (!ImGui::TreeNode("Map View")) {
         return;
     }
@@ -111,7 +115,7 @@ void MapView::Render(int32_t segment) {
     if (volumes.empty()) {
         ImGui::TextUnformatted("This map's auto splitter tests no boxes.");
     } else {
-        DrawCanvas(segment);
+        DrawCanvas(segment, splits);
         if (ImGui::Button("Fit")) {
             fitted = true;
         }
@@ -138,16 +142,30 @@ WorldBounds MapView::Bounds() const {
     return bounds;
 }
 
-void MapView::DrawCanvas(int32_t segment) {
+void MapView::DrawCanvas(int32_t segment, int32_t splits) {
     const float width = std::max(ImGui::GetContentRegionAvail().x, 120.0f);
     const ImVec2 size(width, std::clamp(width * 0.75f, 160.0f, 480.0f));
-    ImGui::BeginChild("Map", size, true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
+    const bool visible = ImGui::BeginChild("Map", size, true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::PopStyleVar();
+    if (visible) {
+        DrawInChild(segment, splits, {size.x, size.y});
+    }
+    ImGui::EndChild();
+}
+
+void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
+    // The wheel scrolls this region (see kWheelRoom); it is put back at once, and the canvas
+    // is placed at the region's corner so that a scroll in this very frame does not move it.
+    ImGui::SetScrollX(0.0f);
     ImGui::SetScrollY(0.0f);
     const ImVec2 min = ImGui::GetWindowPos();
     const ImVec2 max(min.x + size.x, min.y + size.y);
     const ViewPoint middle{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
-    ImGui::InvisibleButton("canvas", size);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::InvisibleButton("canvas", ImVec2(size.x, size.y));
     const bool hovered = ImGui::IsItemHovered();
+    const bool dragging = ImGui::IsItemActive() && ImGui::IsMouseDragging(0);
     ImGui::Dummy(ImVec2(1.0f, kWheelRoom));
 
     const ImGuiIO& io = ImGui::GetIO();
@@ -159,7 +177,7 @@ void MapView::DrawCanvas(int32_t segment) {
                             std::pow(kWheelZoom, io.MouseWheel));
         fitted = false;
     }
-    if (ImGui::IsItemActive() && ImGui::IsMouseDragging(0)) {
+    if (dragging) {
         transform.Pan({io.MouseDelta.x, io.MouseDelta.y});
         fitted = false;
     }
@@ -182,14 +200,14 @@ void MapView::DrawCanvas(int32_t segment) {
             points[i] = Im(clipped.points[i]);
         }
         const int count = static_cast<int>(clipped.count);
-        const bool awaited = volume.AwaitedIn(segment);
+        const bool awaited = volume.AwaitedIn(segment, splits);
         ImU32 colour = kBox;
         if (volume.decides == SplitVolume::Decides::Reset) {
             colour = kResetBox;
         } else if (awaited) {
             colour = kAwaited;
             draw.AddConvexPolyFilled(points, count, kAwaitedFill);
-        } else if (volume.PassedIn(segment)) {
+        } else if (volume.PassedIn(segment, splits)) {
             colour = kPassed;
         }
         draw.AddPolyline(points, count, colour, true, awaited ? 2.5f : 1.5f);
@@ -267,5 +285,4 @@ void MapView::DrawCanvas(int32_t segment) {
         }
         ImGui::EndTooltip();
     }
-    ImGui::EndChild();
 }

@@ -43,8 +43,8 @@ class MapView {
     // Game thread, on a car's input report.
     void Capture(GameWrapper& game);
     // The collapsible node with the picture (when the splitter tests boxes) and its buttons;
-    // segment is the running one.
-    void Render(int32_t segment);
+    // segment is the running one of a run of `splits` splits.
+    void Render(int32_t segment, int32_t splits);
 
   private:
     struct Scene {
@@ -54,7 +54,8 @@ class MapView {
         std::vector<Vector> balls;
     };
 
-    void DrawCanvas(int32_t segment);
+    void DrawCanvas(int32_t segment, int32_t splits);
+    void DrawInChild(int32_t segment, int32_t splits, ViewPoint size);
 
     std::vector<SplitVolume> volumes;
     std::vector<CheckpointPlace> checkpoints;
@@ -66,6 +67,9 @@ class MapView {
 
     std::mutex sceneMutex;
     Scene scene;
+    // Game thread: what a capture collects before it takes the lock.
+    std::vector<Vector> collectedCars;
+    std::vector<Vector> collectedBalls;
 
     // Overlay only.
     Scene shown;

@@ -48,26 +48,27 @@ struct SplitVolume {
         return volume;
     }
 
-    // Whether the running segment waits for this box: what the view highlights. A reset box
-    // never is; it is drawn in a colour of its own.
-    bool AwaitedIn(int32_t segment) const {
+    // Whether the running segment of a run of `splits` splits waits for this box: what the
+    // view highlights. A reset box never is; it is drawn in a colour of its own.
+    bool AwaitedIn(int32_t segment, int32_t splits) const {
         switch (decides) {
             case Decides::Start:
                 return segment == 0;
             case Decides::Split:
-                return segment > 0 && segment >= firstSegment && segment <= lastSegment;
+                return segment > 0 && segment <= splits && segment >= firstSegment &&
+                       segment <= lastSegment;
             case Decides::Reset:
                 break;
         }
         return false;
     }
     // Whether the run is past every segment the box could start or end: the view dims it.
-    bool PassedIn(int32_t segment) const {
+    bool PassedIn(int32_t segment, int32_t splits) const {
         switch (decides) {
             case Decides::Start:
                 return segment > 0;
             case Decides::Split:
-                return segment > lastSegment;
+                return segment > lastSegment || segment > splits;
             case Decides::Reset:
                 break;
         }

@@ -19,6 +19,15 @@ enum class KismetVariableType : int32_t {
 
 // A plain value. Only the field of its type carries the variable's value; the others keep
 // their defaults.
+// What a write into the game's level script came to.
+enum class WriteResult {
+    Written,
+    // Not in a match: no level script to write into.
+    NoSequence,
+    // The level script has no variable of that name and kind.
+    NoSuchVariable,
+};
+
 struct KismetVariable {
     std::string name;
     KismetVariableType type = KismetVariableType::Unknown;

@@ -218,7 +218,7 @@ std::string KismetVariableManager::GetString(std::string_view name) {
     return variable != nullptr ? variable->stringValue : std::string();
 }
 
-bool KismetVariableManager::SetBool(const std::string& name, bool value) {
+WriteResult KismetVariableManager::SetBool(const std::string& name, bool value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Bool;
@@ -226,7 +226,7 @@ bool KismetVariableManager::SetBool(const std::string& name, bool value) {
     return Write(variable);
 }
 
-bool KismetVariableManager::SetInt(const std::string& name, int32_t value) {
+WriteResult KismetVariableManager::SetInt(const std::string& name, int32_t value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Int;
@@ -234,7 +234,7 @@ bool KismetVariableManager::SetInt(const std::string& name, int32_t value) {
     return Write(variable);
 }
 
-bool KismetVariableManager::SetFloat(const std::string& name, float value) {
+WriteResult KismetVariableManager::SetFloat(const std::string& name, float value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::Float;
@@ -242,7 +242,7 @@ bool KismetVariableManager::SetFloat(const std::string& name, float value) {
     return Write(variable);
 }
 
-bool KismetVariableManager::SetString(const std::string& name, const std::string& value) {
+WriteResult KismetVariableManager::SetString(const std::string& name, const std::string& value) {
     KismetVariable variable;
     variable.name = name;
     variable.type = KismetVariableType::String;
@@ -250,7 +250,7 @@ bool KismetVariableManager::SetString(const std::string& name, const std::string
     return Write(variable);
 }
 
-bool KismetVariableManager::Write(const KismetVariable& variable) {
+WriteResult KismetVariableManager::Write(const KismetVariable& variable) {
     // A read owed from before the write must not show its value: readers see it only from the
     // next report on.
     Settle();
@@ -258,18 +258,18 @@ bool KismetVariableManager::Write(const KismetVariable& variable) {
     tickBoundary.Reset();
     SequenceWrapper sequence = game->GetMainSequence();
     if (sequence.IsNull()) {
-        return false;
+        return WriteResult::NoSequence;
     }
     auto all = sequence.GetAllSequenceVariables(false);
     auto found = all.find(variable.name);
     if (found == all.end()) {
-        return false;
+        return WriteResult::NoSuchVariable;
     }
     SequenceVariableWrapper& target = found->second;
     // The game's own kind decides: a value of another kind would be written into the wrong
     // field, or a stale one written back.
     if (FromWrapper(target).type != variable.type) {
-        return false;
+        return WriteResult::NoSuchVariable;
     }
     switch (variable.type) {
         case KismetVariableType::Bool:
@@ -288,9 +288,9 @@ bool KismetVariableManager::Write(const KismetVariable& variable) {
         case KismetVariableType::ObjectList:
         case KismetVariableType::Actor:
         case KismetVariableType::Unknown:
-            return false;
+            return WriteResult::NoSuchVariable;
     }
-    return true;
+    return WriteResult::Written;
 }
 
 std::string KismetVariableManager::TypeName(const KismetVariable& variable) {

@@ -80,16 +80,16 @@ class KismetVariableManager {
 
     // Each writes a value of its kind to the game's variable of that name, when the game's
     // variable is of that kind, whatever the cache holds (it may not have been read yet, or
-    // be of another kind by now); false when nothing was written. The cache shows the new
-    // value only after the next refresh; a read owed from before the write is made first.
-    bool SetBool(const std::string& name, bool value);
-    bool SetInt(const std::string& name, int32_t value);
-    bool SetFloat(const std::string& name, float value);
-    bool SetString(const std::string& name, const std::string& value);
+    // be of another kind by now), and say whether they did. The cache shows the new value only
+    // after the next refresh; a read owed from before the write is made first.
+    WriteResult SetBool(const std::string& name, bool value);
+    WriteResult SetInt(const std::string& name, int32_t value);
+    WriteResult SetFloat(const std::string& name, float value);
+    WriteResult SetString(const std::string& name, const std::string& value);
     // Writes the field of variable.type into the game when the game's variable has that kind
     // now; Vector, ObjectList, Actor and Unknown are never written, nor names the game does
     // not have.
-    bool Write(const KismetVariable& variable);
+    WriteResult Write(const KismetVariable& variable);
 
     static std::string TypeName(const KismetVariable& variable);
     // How a value is written: the list command's fixed form ("1.500000", "Vec(1.000000, …)",

@@ -4,7 +4,7 @@
 
 namespace mapfile {
 
-bool ApplyWrite(KismetVariableManager& store, const VariableWrite& write) {
+WriteResult ApplyWrite(KismetVariableManager& store, const VariableWrite& write) {
     return std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;

@@ -5,6 +5,7 @@
 
 #include "host/BoostWrapper.h"
 #include "host/CarWrapper.h"
+#include "mapfiles/MapFileParser.h"
 
 namespace {
 
@@ -59,6 +60,12 @@ std::optional<CarPlace> CarPlace::Of(const CarWrapper& car) {
     BoostWrapper boost = car.GetBoostComponent();
     place.boost = boost.IsNull() ? 0.0f : boost.GetCurrentBoostAmount();
     return place;
+}
+
+bool CarPlace::FitsAMapFile() const {
+    constexpr float kMaxCoordinate = mapfile::MapFileParser::kMaxCoordinate;
+    return std::fabs(location.X) <= kMaxCoordinate && std::fabs(location.Y) <= kMaxCoordinate &&
+           std::fabs(location.Z) <= kMaxCoordinate;
 }
 
 std::string CarPlace::Text() const {

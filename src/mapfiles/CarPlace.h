@@ -22,6 +22,8 @@ struct CarPlace {
     // Nothing for a missing car, or one whose location is not a finite number.
     static std::optional<CarPlace> Of(const CarWrapper& car);
 
+    // Whether every coordinate is within the range a map file takes.
+    bool FitsAMapFile() const;
     // "location 3000 -1200 17.01, rotation -100 16384 0 (pitch yaw roll), boost 33"
     std::string Text() const;
     // "local_car_in 3000 -1200 17.01 400 400 300 16384": the box of kBoxSize around the car,

@@ -140,7 +140,7 @@ void FileAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool i
             if (eventWrite.event != *event) {
                 continue;
             }
-            if (!mapfile::ApplyWrite(*kismet, eventWrite.write)) {
+            if (mapfile::ApplyWrite(*kismet, eventWrite.write) == WriteResult::NoSuchVariable) {
                 if (const auto line = unwritten->Note(eventWrite.write)) {
                     plugin->cvarManager->log(*line);
                 }

@@ -17,7 +17,6 @@ constexpr size_t kMaxDescription = 300;
 constexpr size_t kMaxKey = 32;
 constexpr size_t kMaxName = 64;
 constexpr size_t kMaxString = 256;
-constexpr float kMaxCoordinate = 1e7f;
 constexpr int64_t kTurn = 65536;
 
 struct EventName {

@@ -32,6 +32,8 @@ class MapFileParser {
     static constexpr size_t kMaxErrors = 50;
     static constexpr int32_t kMaxSplits = 1000;
     static constexpr int32_t kMaxCheckpoints = 99;
+    // Every coordinate and size is at most this far from 0.
+    static constexpr float kMaxCoordinate = 1e7f;
 
     static ParseResult Parse(std::string_view text);
 

@@ -71,7 +71,7 @@ void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list, size_t
                     actions->SetCarState(step.location, step.rotation, {}, {}, step.boost);
                 } else if constexpr (std::is_same_v<T, mapfile::SpawnBall>) {
                     actions->SpawnBall(step.location);
-                } else if (!mapfile::ApplyWrite(*kismet, step)) {
+                } else if (mapfile::ApplyWrite(*kismet, step) == WriteResult::NoSuchVariable) {
                     if (const auto line = unwritten->Note(step)) {
                         plugin->cvarManager->log(*line);
                     }

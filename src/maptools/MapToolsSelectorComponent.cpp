@@ -69,6 +69,10 @@ void MapToolsSelectorComponent::PrintCarPlace() const {
     // The condition and the action on lines of their own, ready to paste after "split segment
     // N " and "checkpoint N ".
     plugin->cvarManager->log("Car: " + place->Text());
+    if (!place->FitsAMapFile()) {
+        plugin->cvarManager->log(
+            "Car: more than 10000000 from 0 on an axis: a map file cannot hold this place.");
+    }
     plugin->cvarManager->log(place->BoxCondition());
     plugin->cvarManager->log(place->CheckpointAction());
 }

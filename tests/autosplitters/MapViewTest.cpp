@@ -116,21 +116,48 @@ TEST_F(MapViewPicture, TheHighlightFollowsTheRunAndThePictureTheCar) {
     EXPECT_GT(differingPixels(split, moved), 20);
 }
 
-TEST_F(MapViewPicture, TheWheelZoomsTheViewAndLeavesTheWindowWhereItWas) {
+TEST_F(MapViewPicture, TheWheelZoomsEitherWayAndLeavesTheWindowWhereItWas) {
     ImGuiWindow* window = input.window("Splitwright");
     ASSERT_NE(window, nullptr);
     ASSERT_NE(canvas(), nullptr);
+    // The window is scrolled down to the view: a wheel that reached it would move it.
     const float scrolled = window->Scroll.y;
-    const emu::Image before = shot();
+    ASSERT_GT(scrolled, 0.0f);
+    // Near the canvas's bottom edge too, where a scroll of the canvas's own region in the same
+    // frame would move the canvas from under the mouse.
+    for (const float down : {0.5f, 0.97f}) {
+        for (const float notches : {2.0f, -2.0f}) {
+            const emu::Image before = shot();
+            input.io().MousePos = ImVec2(canvas()->Pos.x + canvas()->Size.x * 0.5f,
+                                         canvas()->Pos.y + canvas()->Size.y * down);
+            input.io().MouseWheel = notches;
+            input.frame();
+            input.io().MouseWheel = 0.0f;
+            const emu::Image zoomed = shot();
+            EXPECT_EQ(window->Scroll.y, scrolled) << down << " " << notches;
+            EXPECT_GT(differingPixels(before, zoomed), 100) << down << " " << notches;
+        }
+    }
+}
+
+TEST_F(MapViewPicture, DraggingPansAndFitPutsItBack) {
+    ASSERT_NE(canvas(), nullptr);
+    const ImVec2 box = boxCentre(1);
+    ASSERT_TRUE(highlightedNear(shot(), box));
     input.io().MousePos = ImVec2(canvas()->Pos.x + canvas()->Size.x * 0.5f,
                                  canvas()->Pos.y + canvas()->Size.y * 0.5f);
-    input.io().MouseWheel = 2.0f;
+    input.io().MouseDown[0] = true;
     input.frame();
-    input.io().MouseWheel = 0.0f;
-    const emu::Image zoomed = shot();
-    EXPECT_EQ(window->Scroll.y, scrolled);
-    EXPECT_GT(differingPixels(before, zoomed), 100);
-    EXPECT_FALSE(highlightedNear(zoomed, boxCentre(1))) << "still fitted after the wheel";
+    input.io().MousePos.x += 40.0f;
+    input.io().MousePos.y += 30.0f;
+    input.frame();
+    input.io().MouseDown[0] = false;
+    const emu::Image dragged = shot();
+    EXPECT_FALSE(highlightedNear(dragged, box));
+    EXPECT_TRUE(highlightedNear(dragged, ImVec2(box.x + 40.0f, box.y + 30.0f)));
+
+    play("ui_click Map Tools/Auto Splitter/Map View/Fit\n");
+    EXPECT_TRUE(highlightedNear(shot(), boxCentre(1)));
 }
 
 }  // namespace

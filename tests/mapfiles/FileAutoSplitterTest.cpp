@@ -237,6 +237,10 @@ TEST_F(FileWrites, AWriteThatFindsNoVariableOfItsKindIsSaidOnce) {
                  "reset_map set int Missing 1\nreset_map set int Stage 2\n");
     reload();
     ASSERT_TRUE(logged("Map files: loaded 1 map.")) << log();
+    // Outside a match there is no level script to miss a variable in.
+    run("speedrun_maptools_w_reset");
+    run("sim_tick 2");
+    EXPECT_EQ(count("does nothing"), 0u) << log();
     run("sim_map w");
     run("sim_kismet Stage float 0");
     for (int reset = 0; reset < 3; ++reset) {

@@ -22,20 +22,20 @@ TEST(RuleVolumes, EveryBoxRuleWithItsSegmentsLabelAndLine) {
     const auto volumes = mapfile::RuleVolumes(*parsed.map, "boxes.cfg");
     ASSERT_EQ(volumes.size(), 5u);
 
+    // Awaited in segments 0 to 7 of a run of 6 splits; 7 is the complete run.
     const struct {
         const char* label;
-        // Awaited in segments 0 to 5.
         const char* awaited;
-    } expected[] = {{"start", "100000"},
-                    {"2", "001000"},
-                    {"3-4", "000110"},
-                    {"1+", "011111"},
-                    {"reset", "000000"}};
+    } expected[] = {{"start", "10000000"},
+                    {"2", "00100000"},
+                    {"3-4", "00011000"},
+                    {"1+", "01111110"},
+                    {"reset", "00000000"}};
     for (size_t i = 0; i < volumes.size(); ++i) {
         EXPECT_EQ(volumes[i].label, expected[i].label);
         std::string awaited;
-        for (int32_t segment = 0; segment <= 5; ++segment) {
-            awaited += volumes[i].AwaitedIn(segment) ? '1' : '0';
+        for (int32_t segment = 0; segment <= 7; ++segment) {
+            awaited += volumes[i].AwaitedIn(segment, 6) ? '1' : '0';
         }
         EXPECT_EQ(awaited, expected[i].awaited) << expected[i].label;
     }
@@ -44,9 +44,11 @@ TEST(RuleVolumes, EveryBoxRuleWithItsSegmentsLabelAndLine) {
               "300, yaw 16384");
     EXPECT_EQ(volumes[1].sizeY, 200);
     EXPECT_EQ(volumes[1].yaw, 16384);
-    EXPECT_TRUE(volumes[0].PassedIn(1));
-    EXPECT_FALSE(volumes[2].PassedIn(4));
-    EXPECT_TRUE(volumes[2].PassedIn(5));
+    EXPECT_TRUE(volumes[0].PassedIn(1, 6));
+    EXPECT_FALSE(volumes[2].PassedIn(4, 6));
+    EXPECT_TRUE(volumes[2].PassedIn(5, 6));
+    EXPECT_FALSE(volumes[3].PassedIn(6, 6));
+    EXPECT_TRUE(volumes[3].PassedIn(7, 6));
 
     // Checkpoint 1 leaves the car where the game puts it; checkpoint 2's last step decides.
     const auto places = mapfile::CheckpointPlaces(*parsed.map);
