@@ -21,4 +21,13 @@ std::vector<std::string> commandLine(int argc, char** argv);
 // Standard input is a terminal, so the prompt is worth showing.
 bool inputIsTerminal();
 
+// One line of standard input, without its line break, as UTF-8 whatever the console's code
+// page; false at the end of input. Called by one thread at a time.
+bool readInputLine(std::string* line);
+
+// Text printed as UTF-8 shows as such on the console (a no-op where consoles are UTF-8).
+// Called first in main, before anything is printed; from then on what is printed to a console
+// shows once it is flushed, as the console log and the prompt do.
+void useUtf8Output();
+
 }  // namespace kordane

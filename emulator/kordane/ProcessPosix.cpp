@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <iostream>
+
 #include "Process.h"
 
 namespace kordane {
@@ -11,5 +13,11 @@ std::vector<std::string> commandLine(int argc, char** argv) {
 bool inputIsTerminal() {
     return isatty(STDIN_FILENO) != 0;
 }
+
+bool readInputLine(std::string* line) {
+    return static_cast<bool>(std::getline(std::cin, *line));
+}
+
+void useUtf8Output() {}
 
 }  // namespace kordane

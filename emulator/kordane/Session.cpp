@@ -37,7 +37,7 @@ void readLines(const std::function<bool(const std::string&)>& onLine) {
         if (terminal) {
             std::cout << "kordane> " << std::flush;
         }
-        if (!std::getline(std::cin, line) || line == "quit" || line == "exit" || !onLine(line)) {
+        if (!readInputLine(&line) || line == "quit" || line == "exit" || !onLine(line)) {
             return;
         }
     }

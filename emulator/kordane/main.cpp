@@ -8,6 +8,7 @@
 #include "Session.h"
 
 int main(int argc, char** argv) {
+    kordane::useUtf8Output();
     std::string error;
     bool helpWanted = false;
     auto options = kordane::parseOptions(kordane::commandLine(argc, argv),

@@ -1,11 +1,13 @@
 #include "Console.h"
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
 #include "Host.h"
 #include "PathText.h"
+#include "Utf8Text.h"
 
 namespace emu {
 namespace {
@@ -93,7 +95,14 @@ CommandResult Console::execute(const std::string& line) {
                words->front().starts_with("//")) {
         return CommandResult::success();
     } else {
-        result = dispatch(*words, line);
+        try {
+            result = dispatch(*words, line);
+        } catch (const std::exception& e) {
+            // A handler that cannot go on (Windows refuses a path made from bytes that are not
+            // UTF-8, say) fails its own line like any other failure, and the host goes on.
+            result = CommandResult::failure(
+                shownText(line) + ": " + (isUtf8(line) ? shownText(e.what()) : "not UTF-8 text"));
+        }
     }
     if (!result.ok && !result.error.empty()) {
         host_.log().write("error: " + result.error);

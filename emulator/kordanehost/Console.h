@@ -35,7 +35,8 @@ class Console {
     // A check run as "expect NAME ..."; words[0] is "expect", words[1] the check's name.
     void addCheck(const std::string& name, Builtin check);
 
-    // Runs one line. A failure is also printed as one "error: " line.
+    // Runs one line. A failure, a handler's exception included, is also printed as one
+    // "error: " line.
     CommandResult execute(const std::string& line);
     // Runs each line of a script in order and stops at the first failure.
     CommandResult runScript(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
 
 #include "HostFixture.h"
 
@@ -51,6 +52,36 @@ TEST_F(ConsoleTest, UnknownCommandPrintsOneErrorLineAndChangesNothing) {
     ASSERT_EQ(host->log().size(), before + 1);
     EXPECT_EQ(host->log().entries().back(), "error: unknown command: no_such_command 1 2");
     EXPECT_TRUE(host->world().inGame());
+}
+
+TEST_F(ConsoleTest, ACommandThatThrowsFailsItsLineInOneErrorAndTheHostGoesOn) {
+    host->console().addBuiltin("explode", "explode WHAT",
+                               [](const emu::Words& words) -> emu::CommandResult {
+                                   throw std::runtime_error("cannot take " + words[1]);
+                               });
+    const struct {
+        std::string line;
+        std::string error;
+    } cases[] = {
+        {"explode it", "explode it: cannot take it"},
+        {"explode M\xFCnster", "explode M\\xFCnster: not UTF-8 text"},
+#ifdef _WIN32
+        // Windows' file names are UTF-16: bytes that are not UTF-8 make none.
+        {"exec \"C:\\M\xFCnster\\a.cfg\"", "exec \"C:\\M\\xFCnster\\a.cfg\": not UTF-8 text"},
+#endif
+    };
+    run("sim_map test");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const auto before = host->log().size();
+        const auto result = attempt(c.line);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+        ASSERT_EQ(host->log().size(), before + 1);
+        EXPECT_EQ(host->log().entries().back(), "error: " + c.error);
+    }
+    run("sim_car 5 5 5");
+    run("expect car 5 5 5");
 }
 
 TEST_F(ConsoleTest, MalformedArgumentsAreRefusedWithTheirUsage) {
