@@ -12,6 +12,16 @@ Overlay::Overlay() : context_(ImGui::CreateContext()) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(kWidth, kHeight);
+    // The overlay's own clipboard: a copy in a headless run never reaches the machine's, which
+    // a test must not touch (and which Wine answers slowly, or not at all, while other
+    // processes start its desktop). A window's platform layer puts the system's back.
+    io.ClipboardUserData = &clipboard_;
+    io.SetClipboardTextFn = [](void* clipboard, const char* text) {
+        *static_cast<std::string*>(clipboard) = text;
+    };
+    io.GetClipboardTextFn = [](void* clipboard) {
+        return static_cast<const std::string*>(clipboard)->c_str();
+    };
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;

@@ -57,6 +57,8 @@ class Overlay {
     std::mutex screenshotMutex_;
     std::optional<ScreenshotRequest> screenshot_;
     std::uint64_t frames_ = 0;
+    // Read and written only inside frames.
+    std::string clipboard_;
 };
 
 }  // namespace emu

@@ -116,6 +116,14 @@ TEST_F(MapViewPicture, TheHighlightFollowsTheRunAndThePictureTheCar) {
     EXPECT_GT(differingPixels(split, moved), 20);
 }
 
+TEST_F(MapViewPicture, CopyBoxAtCarPutsTheWhereLineOnTheClipboard) {
+    play(
+        "sim_car 3000 -30000 9000 0 8192 0\nsim_tick 2\n"
+        "ui_click Map Tools/Auto Splitter/Map View/Copy Box At Car\n");
+    ImGui::SetCurrentContext(host->overlay().context());
+    EXPECT_STREQ(ImGui::GetClipboardText(), "local_car_in 3000 -30000 9000 400 400 300 8192");
+}
+
 TEST_F(MapViewPicture, TheWheelZoomsEitherWayAndLeavesTheWindowWhereItWas) {
     ImGuiWindow* window = input.window("Splitwright");
     ASSERT_NE(window, nullptr);
