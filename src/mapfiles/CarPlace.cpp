@@ -1,7 +1,7 @@
 #include "CarPlace.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "host/BoostWrapper.h"
 #include "host/CarWrapper.h"
@@ -11,10 +11,10 @@ namespace {
 
 // Two decimals, no trailing zeros, never "-0": as a person would type it into a map file.
 std::string Number(float value) {
+    // snprintf, not to_chars: the Windows runtime's floating to_chars brings in its assert.
     char text[48];
-    const auto [end, error] = std::to_chars(
-        std::begin(text), std::end(text), static_cast<double>(value), std::chars_format::fixed, 2);
-    std::string written(text, error == std::errc() ? end : text);
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    std::string written(text);
     if (written.find('.') != std::string::npos) {
         written.erase(written.find_last_not_of('0') + 1);
         if (written.back() == '.') {
