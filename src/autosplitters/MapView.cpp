@@ -262,8 +262,8 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
         bool inside = false;
         const ImVec2 at = OnCanvas(transform.ToView(car.X, car.Y, middle), min, max, 8.0f, inside);
         // The arrow points where the car faces: the yaw's direction turned into the view.
-        const ViewPoint facing = YawDirection(shown.localCar.rotation.Yaw);
-        const ImVec2 ahead(facing.y, -facing.x);
+        const ImVec2 ahead =
+            Im(MapViewTransform::DirectionInView(YawDirection(shown.localCar.rotation.Yaw)));
         const ImVec2 side(-ahead.y, ahead.x);
         const float length = inside ? 9.0f : 6.0f;
         draw.AddTriangleFilled(ImVec2(at.x + ahead.x * length, at.y + ahead.y * length),

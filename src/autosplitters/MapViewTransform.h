@@ -58,6 +58,8 @@ class MapViewTransform {
     // Keeps the world point under `at` where it is.
     void ZoomAbout(ViewPoint at, ViewPoint canvasCenter, float factor);
     void Pan(ViewPoint delta);
+    // A direction on the ground as a direction on the canvas, on ToView's axes.
+    static ViewPoint DirectionInView(ViewPoint ground) { return {ground.y, -ground.x}; }
     float Scale() const { return scale; }
 
   private:

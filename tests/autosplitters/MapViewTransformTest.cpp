@@ -81,6 +81,9 @@ TEST(MapViewFootprint, YawPointsAsTheCarFaces) {
         const ViewPoint to = view.ToView(facing.x * 100, facing.y * 100, kCanvasCentre);
         EXPECT_NEAR((to.x - from.x) / 10, dx, 1e-4) << yaw;
         EXPECT_NEAR((to.y - from.y) / 10, dy, 1e-4) << yaw;
+        // The arrow's direction, taken without a point to place it at.
+        EXPECT_NEAR(MapViewTransform::DirectionInView(facing).x, dx, 1e-4) << yaw;
+        EXPECT_NEAR(MapViewTransform::DirectionInView(facing).y, dy, 1e-4) << yaw;
     }
 }
 
