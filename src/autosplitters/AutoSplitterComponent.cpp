@@ -76,6 +76,10 @@ std::string AutoSplitterComponent::GetLastDecision() const {
 
 void AutoSplitterComponent::OnEnable() {}
 
+std::string AutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return "Split " + std::to_string(segment);
+}
+
 std::string AutoSplitterComponent::GetStartDescription() {
     return {};
 }

@@ -42,6 +42,9 @@ class AutoSplitterComponent : public PluginComponentBase {
     // (segment 0: what starts the run), in one line. Any thread: both read only constant data.
     virtual int32_t GetSplitCount() const = 0;
     virtual std::string DescribeSegmentEnd(int32_t segment) const = 0;
+    // The name a runner gives the segment in LiveSplit (1 to GetSplitCount()); "Split N" unless
+    // the map names it. Any thread: reads only constant data.
+    virtual std::string GetSegmentName(int32_t segment) const;
 
     // Each moves the counter whether or not LiveSplit hears of it; relay sends the word to
     // the other players whatever the switches and the connection.
