@@ -1,7 +1,10 @@
 #include "AirDribbleHoopsAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "autosplitters/LevelCourse.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -9,6 +12,13 @@ namespace {
 constexpr const char* kTimer = "Timer";
 constexpr const char* kLevel = "Level";
 constexpr int32_t kLastLevel = 21;
+
+// Segment n ends with level n.
+constexpr const char* kSegmentNames[] = {
+    "Level 1",  "Level 2",  "Level 3",  "Level 4",  "Level 5",  "Level 6",  "Level 7",
+    "Level 8",  "Level 9",  "Level 10", "Level 11", "Level 12", "Level 13", "Level 14",
+    "Level 15", "Level 16", "Level 17", "Level 18", "Level 19", "Level 20", "Level 21"};
+static_assert(std::size(kSegmentNames) == kLastLevel);
 
 }  // namespace
 
@@ -62,4 +72,8 @@ std::string AirDribbleHoopsAutoSplitterComponent::DescribeSegmentEnd(int32_t seg
         return "Speedrun Mode is chosen (Timer turns true)";
     }
     return LevelStepText(kLevel, segment, kLastLevel);
+}
+
+std::string AirDribbleHoopsAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -4,6 +4,7 @@
 
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 #include "components/PanelHelpers.h"
 #include "livesplit/LiveSplitManager.h"
@@ -77,7 +78,7 @@ std::string AutoSplitterComponent::GetLastDecision() const {
 void AutoSplitterComponent::OnEnable() {}
 
 std::string AutoSplitterComponent::GetSegmentName(int32_t segment) const {
-    return "Split " + std::to_string(segment);
+    return UnnamedSegment(segment);
 }
 
 std::string AutoSplitterComponent::GetStartDescription() {
@@ -184,7 +185,7 @@ void AutoSplitterComponent::RenderLiveView(int32_t now) {
     } else if (now > total) {
         ImGui::Text("Run complete: %d of %d split%s.", total, total, total == 1 ? "" : "s");
     } else {
-        ImGui::Text("Segment %d of %d", now, total);
+        ImGui::Text("Segment %d of %d: %s", now, total, GetSegmentName(now).c_str());
         ImGui::TextWrapped("Ends when: %s", DescribeSegmentEnd(now).c_str());
     }
     const std::string last = GetLastDecision();

@@ -1,7 +1,10 @@
 #include "Dribble2OverhaulAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "autosplitters/LevelCourse.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -9,6 +12,14 @@ namespace {
 constexpr const char* kLevel = "Level";
 constexpr const char* kTiming = "Timing";
 constexpr int32_t kFinalGoal = 30;
+
+// Segment n ends in goal n.
+constexpr const char* kSegmentNames[] = {
+    "Goal 1",  "Goal 2",  "Goal 3",  "Goal 4",  "Goal 5",  "Goal 6",  "Goal 7",  "Goal 8",
+    "Goal 9",  "Goal 10", "Goal 11", "Goal 12", "Goal 13", "Goal 14", "Goal 15", "Goal 16",
+    "Goal 17", "Goal 18", "Goal 19", "Goal 20", "Goal 21", "Goal 22", "Goal 23", "Goal 24",
+    "Goal 25", "Goal 26", "Goal 27", "Goal 28", "Goal 29", "Goal 30"};
+static_assert(std::size(kSegmentNames) == kFinalGoal);
 
 }  // namespace
 
@@ -68,4 +79,8 @@ std::string Dribble2OverhaulAutoSplitterComponent::DescribeSegmentEnd(int32_t se
         return "the ball explodes in the final goal";
     }
     return LevelStepText(kLevel, segment, kFinalGoal);
+}
+
+std::string Dribble2OverhaulAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -14,6 +14,7 @@ class Dribble2OverhaulAutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // The kismet int "Level": the goal being played, 1 to 30.

@@ -1,6 +1,9 @@
 #include "DrusksAirRaceBeachAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -9,6 +12,13 @@ constexpr const char* kRings = "Player1Count";
 constexpr const char* kCheckpoints = "Player1CPCount";
 constexpr int32_t kRingsOfFirstSegment = 6;
 constexpr int32_t kLastCheckpointSegment = 13;
+
+// The 6th ring, the eleven checkpoints, then the finish line.
+constexpr const char* kSegmentNames[] = {
+    "Ring 6",        "Checkpoint 1",  "Checkpoint 2", "Checkpoint 3", "Checkpoint 4",
+    "Checkpoint 5",  "Checkpoint 6",  "Checkpoint 7", "Checkpoint 8", "Checkpoint 9",
+    "Checkpoint 10", "Checkpoint 11", "Finish"};
+static_assert(std::size(kSegmentNames) == kLastCheckpointSegment);
 
 }  // namespace
 
@@ -69,4 +79,8 @@ std::string DrusksAirRaceBeachAutoSplitterComponent::DescribeSegmentEnd(int32_t 
         return "Player1Count changes from 5 to 6 (the 6th ring)";
     }
     return "Player1CPCount steps up to " + std::to_string(segment - 1);
+}
+
+std::string DrusksAirRaceBeachAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

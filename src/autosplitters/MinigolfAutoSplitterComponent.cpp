@@ -1,11 +1,19 @@
 #include "MinigolfAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 
 namespace {
 
 constexpr int32_t kHoles = 9;
+
+// Segment n ends with the goal of hole n.
+constexpr const char* kSegmentNames[] = {"Hole 1", "Hole 2", "Hole 3", "Hole 4", "Hole 5",
+                                         "Hole 6", "Hole 7", "Hole 8", "Hole 9"};
+static_assert(std::size(kSegmentNames) == kHoles);
 
 }  // namespace
 
@@ -56,4 +64,8 @@ std::string MinigolfAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) c
         return "the car first moves after the map loads";
     }
     return "the ball explodes in hole " + std::to_string(segment);
+}
+
+std::string MinigolfAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -1,9 +1,12 @@
 #include "OrvelsEgyptianTombAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include <vector>
 
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -40,6 +43,11 @@ void ForEachPlayersCar(const ArrayWrapper<CarWrapper>& cars, Fn fn) {
         }
     }
 }
+
+// Five ankhs a segment, then the secret room and the true ending.
+constexpr const char* kSegmentNames[] = {"5 Ankhs",  "10 Ankhs", "15 Ankhs",    "20 Ankhs",
+                                         "25 Ankhs", "30 Ankhs", "Secret Room", "True Ending"};
+static_assert(std::size(kSegmentNames) == kTrueEndingSegment);
 
 }  // namespace
 
@@ -166,4 +174,8 @@ std::string OrvelsEgyptianTombAutoSplitterComponent::DescribeSegmentEnd(int32_t 
         return "a car enters the secret room";
     }
     return "every player's car rises above the true ending";
+}
+
+std::string OrvelsEgyptianTombAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -19,6 +19,7 @@ class OrvelsEgyptianTombAutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // The kismet int "ankh": ankhs collected by the players.

@@ -1,7 +1,10 @@
 #include "OrvelsRingsAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "autosplitters/LevelCourse.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -9,6 +12,13 @@ namespace {
 constexpr const char* kTiming = "Timing";
 constexpr const char* kLevel = "Level";
 constexpr int32_t kLastLevel = 20;
+
+// Segment n ends with level n.
+constexpr const char* kSegmentNames[] = {
+    "Level 1",  "Level 2",  "Level 3",  "Level 4",  "Level 5",  "Level 6",  "Level 7",
+    "Level 8",  "Level 9",  "Level 10", "Level 11", "Level 12", "Level 13", "Level 14",
+    "Level 15", "Level 16", "Level 17", "Level 18", "Level 19", "Level 20"};
+static_assert(std::size(kSegmentNames) == kLastLevel);
 
 }  // namespace
 
@@ -58,4 +68,8 @@ std::string OrvelsRingsAutoSplitterComponent::DescribeSegmentEnd(int32_t segment
         return "the map's timer starts (Timing turns true)";
     }
     return LevelStepText(kLevel, segment, kLastLevel);
+}
+
+std::string OrvelsRingsAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -15,6 +15,7 @@ class OrvelsRingsAutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
 
     // The kismet bool "Timing": the map's timer is running.
     WatchedValue<bool> timing;

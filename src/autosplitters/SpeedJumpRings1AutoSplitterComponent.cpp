@@ -1,6 +1,9 @@
 #include "SpeedJumpRings1AutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -9,6 +12,13 @@ constexpr const char* kRings = "Rings";
 constexpr int32_t kRingsPerSplit = 10;
 constexpr int32_t kLastRingSegment = 16;
 constexpr int32_t kPopupSegment = 17;
+
+// Every 10th ring, then the pop-up after the final ring.
+constexpr const char* kSegmentNames[] = {"Ring 10",  "Ring 20",  "Ring 30",  "Ring 40",  "Ring 50",
+                                         "Ring 60",  "Ring 70",  "Ring 80",  "Ring 90",  "Ring 100",
+                                         "Ring 110", "Ring 120", "Ring 130", "Ring 140", "Ring 150",
+                                         "Ring 160", "Finish"};
+static_assert(std::size(kSegmentNames) == kPopupSegment);
 
 }  // namespace
 
@@ -74,4 +84,8 @@ std::string SpeedJumpRings1AutoSplitterComponent::DescribeSegmentEnd(int32_t seg
         return "the final pop-up shows";
     }
     return "Rings steps up to " + std::to_string(kRingsPerSplit * segment);
+}
+
+std::string SpeedJumpRings1AutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -14,6 +14,7 @@ class SpeedJumpRings1AutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // The kismet int "Rings": rings passed, 162 in a complete run.

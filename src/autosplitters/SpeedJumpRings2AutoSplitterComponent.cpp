@@ -5,6 +5,7 @@
 #include "GameEventNames.h"
 #include "Splitwright.h"
 #include "autosplitters/DisplayTimer.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -34,6 +35,12 @@ std::vector<OrientedBox> BuildVolumes() {
     }
     return volumes;
 }
+
+// The end of each section, then the pop-up when the map's timer stops.
+constexpr const char* kSegmentNames[] = {"Section 1", "Section 2",  "Section 3", "Section 4",
+                                         "Section 5", "Section 6",  "Section 7", "Section 8",
+                                         "Section 9", "Section 10", "Finish"};
+static_assert(std::size(kSegmentNames) == kPopupSegment);
 
 }  // namespace
 
@@ -111,4 +118,8 @@ std::string SpeedJumpRings2AutoSplitterComponent::DescribeSegmentEnd(int32_t seg
     return "the car enters the end of section " + std::to_string(segment) + " at (" +
            std::to_string(static_cast<int>(at.X)) + ", " + std::to_string(static_cast<int>(at.Y)) +
            ", " + std::to_string(static_cast<int>(at.Z)) + ")";
+}
+
+std::string SpeedJumpRings2AutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -19,6 +19,7 @@ class SpeedJumpRings2AutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // Entry n (from 1) is the end of section n; only the current segment's is tested.

@@ -1,8 +1,11 @@
 #include "SpeedJumpRings3AutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "autosplitters/DisplayTimer.h"
 #include "autosplitters/LevelCourse.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 
 namespace {
@@ -10,6 +13,12 @@ namespace {
 constexpr const char* kDisplayTimer = "displaytimer";
 constexpr const char* kLevel = "Level";
 constexpr int32_t kFinalSegment = 14;
+
+// Each step of the level counter ends its level; the return to 1 ends the last.
+constexpr const char* kSegmentNames[] = {"Level 1",  "Level 2",  "Level 3",  "Level 4", "Level 5",
+                                         "Level 6",  "Level 7",  "Level 8",  "Level 9", "Level 10",
+                                         "Level 11", "Level 12", "Level 13", "Level 14"};
+static_assert(std::size(kSegmentNames) == kFinalSegment);
 
 }  // namespace
 
@@ -68,4 +77,8 @@ std::string SpeedJumpRings3AutoSplitterComponent::DescribeSegmentEnd(int32_t seg
         return "Level returns from 14 to 1 (the final ring)";
     }
     return "Level steps up by 1 (the next checkpoint)";
+}
+
+std::string SpeedJumpRings3AutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -1,7 +1,10 @@
 #include "TutorialAdvancedAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 #include "autosplitters/TutorialFacing.h"
 
 namespace {
@@ -11,6 +14,11 @@ constexpr int kOneGoalSections = 3;
 constexpr int kSection4Goals = 5;
 constexpr int kSection5GoalsBeforePopup = 3;
 constexpr int32_t kSections = 5;
+
+// The lesson of each section, as its checkpoint sets it up.
+constexpr const char* kSegmentNames[] = {"Power Sliding", "Dodge Shots", "Long Shot",
+                                         "Double Jumps", "Aerials"};
+static_assert(std::size(kSegmentNames) == kSections);
 
 }  // namespace
 
@@ -80,4 +88,8 @@ std::string TutorialAdvancedAutoSplitterComponent::DescribeSegmentEnd(int32_t se
         return "the pop-up after 3 goals of section 5";
     }
     return "a goal ends section " + std::to_string(segment);
+}
+
+std::string TutorialAdvancedAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -1,7 +1,10 @@
 #include "TutorialBasicAutoSplitterComponent.h"
 
+#include <iterator>
+
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 #include "autosplitters/TutorialFacing.h"
 
 namespace {
@@ -10,6 +13,11 @@ namespace {
 constexpr TutorialFacing kStartFacing{16000, 16600};
 constexpr int kGoalSections = 5;
 constexpr int kFinalPopupSegment = 6;
+
+// The lesson of each section, as its checkpoint sets it up.
+constexpr const char* kSegmentNames[] = {"Driving",  "Jumping", "Jump Shot",
+                                         "Boosting", "Turning", "Dodging"};
+static_assert(std::size(kSegmentNames) == kFinalPopupSegment);
 
 }  // namespace
 
@@ -64,4 +72,8 @@ std::string TutorialBasicAutoSplitterComponent::DescribeSegmentEnd(int32_t segme
         return "the pop-up after the last section shows";
     }
     return "a goal ends section " + std::to_string(segment);
+}
+
+std::string TutorialBasicAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    return SegmentNameIn(kSegmentNames, segment);
 }

@@ -12,6 +12,7 @@ class TutorialBasicAutoSplitterComponent : public AutoSplitterComponent {
     std::string GetSplitDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    std::string GetSegmentName(int32_t segment) const override;
     std::string GetResetDescription() override;
 
     // Between the tutorial's begin-play and the destruction of its game event.

@@ -4,6 +4,7 @@
 
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 #include "mapfiles/ApplyWrite.h"
 #include "mapfiles/RuleText.h"
@@ -301,4 +302,13 @@ std::string FileAutoSplitterComponent::WhyNot(const mapfile::Rule& rule, size_t 
     }
     return " (" + variable->name + " is " + kKindWithArticle[reading] + "; the rule reads " +
            kKindWithArticle[static_cast<int>(KindOf(variable->type))] + ")";
+}
+
+std::string FileAutoSplitterComponent::GetSegmentName(int32_t segment) const {
+    const auto& names = map->segmentNames;
+    if (segment >= 1 && static_cast<size_t>(segment) <= names.size() &&
+        !names[segment - 1].empty()) {
+        return names[segment - 1];
+    }
+    return UnnamedSegment(segment);
 }

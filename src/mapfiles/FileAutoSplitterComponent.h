@@ -30,6 +30,8 @@ class FileAutoSplitterComponent : public AutoSplitterComponent {
     std::string GetResetDescription() override;
     int32_t GetSplitCount() const override;
     std::string DescribeSegmentEnd(int32_t segment) const override;
+    // The file's name line for the segment; "Split N" without one.
+    std::string GetSegmentName(int32_t segment) const override;
 
   private:
     // A variable the map does not have, or has as another kind, holds no value: no test is

@@ -115,6 +115,8 @@ struct MapDefinition {
     std::string startText;
     std::string splitText;
     std::string resetText;
+    // The name of segment N is segmentNames[N - 1]; an empty or missing entry is unnamed.
+    std::vector<std::string> segmentNames;
     std::vector<Rule> rules;
     // Made while the splitter is enabled, when the event happens, before any rule is tested.
     std::vector<EventWrite> eventWrites;

@@ -232,6 +232,8 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
             }
         }
         Error("describe takes start, split or reset, not " + Quote(words[at].text));
+    } else if (first == "name") {
+        ParseSegmentName(words);
     } else if (first == "start") {
         ParseRule(Decision::Start, words);
     } else if (first == "split") {
@@ -255,9 +257,32 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
         ParseAction(map.checkpoints[number - 1], words, at, false);
     } else {
         Error("unknown word " + Quote(first) +
-              "; a line begins with title, key, splits, relay, describe, start, split, reset, on, "
-              "reset_map or checkpoint");
+              "; a line begins with title, key, splits, relay, describe, name, start, split, "
+              "reset, on, reset_map or checkpoint");
     }
+}
+
+// Names may come before the splits line; their segments are checked against it at the end.
+void MapFileParser::ParseSegmentName(const std::vector<Word>& words) {
+    size_t at = 1;
+    int32_t segment = 0;
+    std::string name;
+    if (!ReadInt(words, at, "segment number", 1, kMaxSplits, segment) ||
+        !ReadText(words, at, "name", kMaxTitle, name) || !End(words, at)) {
+        return;
+    }
+    const auto index = static_cast<size_t>(segment - 1);
+    if (index < nameLines.size() && nameLines[index] != 0) {
+        Error("name " + std::to_string(segment) + " is given twice (first on line " +
+              std::to_string(nameLines[index]) + ")");
+        return;
+    }
+    if (index >= nameLines.size()) {
+        nameLines.resize(index + 1, 0);
+        map.segmentNames.resize(index + 1);
+    }
+    nameLines[index] = line;
+    map.segmentNames[index] = std::move(name);
 }
 
 void MapFileParser::ParseRule(Decision decision, const std::vector<Word>& words) {
@@ -424,6 +449,13 @@ void MapFileParser::CheckWhole() {
         }
     }
     CheckCourseCoversTheRun();
+    for (size_t i = static_cast<size_t>(map.splits); i < nameLines.size(); ++i) {
+        if (nameLines[i] != 0) {
+            ErrorAt(nameLines[i], "name " + std::to_string(i + 1) +
+                                      " is for a segment the map does not have (it has " +
+                                      std::to_string(map.splits) + " splits)");
+        }
+    }
     if (!hasStart) {
         ErrorAt(0, "no start rule: the run could never start");
     }

@@ -41,6 +41,7 @@ class MapFileParser {
     explicit MapFileParser(std::string_view text);
 
     void ParseLine(const std::vector<Word>& words);
+    void ParseSegmentName(const std::vector<Word>& words);
     void ParseRule(Decision decision, const std::vector<Word>& words);
     void ParseEventWrite(const std::vector<Word>& words);
     void ParseAction(std::vector<Action>& into, const std::vector<Word>& words, size_t from,
@@ -76,6 +77,8 @@ class MapFileParser {
     int titleLine = 0, keyLine = 0, splitsLine = 0, relayLine = 0;
     int describeLines[3] = {0, 0, 0};
     std::vector<int> checkpointLines;
+    // The line of each segment's name, as segmentNames; 0 where none is given.
+    std::vector<int> nameLines;
 };
 
 }  // namespace mapfile

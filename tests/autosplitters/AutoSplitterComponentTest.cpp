@@ -189,7 +189,7 @@ TEST_F(AutoSplitterFramework, LiveViewShowsTheSegmentWhatEndsItAndTheLastDecisio
     run("expect ui_text Last decision: none yet");
     run("sim_kismet Timing bool true");
     run("sim_tick 3");
-    run("expect ui_text Segment 1 of 20");
+    run("expect ui_text Segment 1 of 20: Level 1");
     run("expect ui_text Ends when: Level steps from 1 to 2");
     run("expect ui_text Last decision: start at segment 1 (");
     run("ui_check Map Tools/Auto Splitter/Auto Split off");

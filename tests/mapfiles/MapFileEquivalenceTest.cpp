@@ -1,6 +1,6 @@
 // The shipped map files of catalogue maps mean what the built-in splitters mean: each map's
 // scenario, played once with the built-in map and once with the file's, sends LiveSplit the
-// same lines and leaves its timer in the same state.
+// same lines and leaves its timer in the same state, and the two name their segments alike.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +39,8 @@ struct Outcome {
     std::vector<std::string> lines;
     livesplit::TimerPhase phase;
     int splitIndex;
+    // Every segment's name, in order: as many as the map has splits.
+    std::vector<std::string> segmentNames;
 };
 
 // One scenario in a host of its own, as kordane plays it.
@@ -46,7 +48,7 @@ class ScenarioRun : public testing_support::MapFilesInHost {
   public:
     void TestBody() override {}
 
-    Outcome Play(const std::string& script, const std::string& name) {
+    Outcome Play(const std::string& script, const std::string& name, const std::string& key) {
         auto server = testing_support::StartEmbeddedLiveSplit(*host);
         const auto result = host->console().runScriptText(script, name);
         EXPECT_TRUE(result.ok) << name << ": " << result.error << "\n" << log();
@@ -56,6 +58,10 @@ class ScenarioRun : public testing_support::MapFilesInHost {
         }
         outcome.phase = server->phase();
         outcome.splitIndex = server->splitIndex();
+        const auto& splitter = *map(key).autoSplitter;
+        for (int32_t segment = 1; segment <= splitter.GetSplitCount(); ++segment) {
+            outcome.segmentNames.push_back(splitter.GetSegmentName(segment));
+        }
         attempt("speedrun_livesplit_disconnect");
         return outcome;
     }
@@ -71,7 +77,7 @@ TEST_P(MapFileEquivalence, TheFileSplitsAsTheBuiltInSplitter) {
     ASSERT_FALSE(script.empty());
 
     ScenarioRun builtIn;
-    const Outcome expected = builtIn.Play(script, twin.scenario);
+    const Outcome expected = builtIn.Play(script, twin.scenario, twin.key);
 
     std::string fileScript = script;
     ReplaceAll(fileScript, twin.title, twin.fileTitle);
@@ -80,13 +86,17 @@ TEST_P(MapFileEquivalence, TheFileSplitsAsTheBuiltInSplitter) {
     ScenarioRun fromFile;
     fromFile.writeMapFile(twin.file,
                           ReadText(std::string(SPLITWRIGHT_SOURCE_DIR) + "/maps/" + twin.file));
-    const Outcome actual = fromFile.Play("speedrun_maptools_reload_maps\n" + fileScript,
-                                         std::string(twin.scenario) + " with " + twin.file);
+    const Outcome actual =
+        fromFile.Play("speedrun_maptools_reload_maps\n" + fileScript,
+                      std::string(twin.scenario) + " with " + twin.file, twin.fileKey);
 
     EXPECT_GE(expected.lines.size(), 3u);
     EXPECT_EQ(actual.lines, expected.lines);
     EXPECT_EQ(actual.phase, expected.phase);
     EXPECT_EQ(actual.splitIndex, expected.splitIndex);
+    EXPECT_EQ(actual.segmentNames, expected.segmentNames);
+    EXPECT_EQ(expected.segmentNames.front().rfind("Split ", 0), std::string::npos)
+        << "the built-in map names its segments";
 }
 
 INSTANTIATE_TEST_SUITE_P(

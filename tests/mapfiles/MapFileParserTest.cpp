@@ -167,6 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"title \"Z\xC3\xAB\xED\xA0\x80\"\nkey k\nsplits 3\n" + std::string(kRules), 1,
                 "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"}));
 
+// A name line is wrong in one way each; the file is otherwise valid (3 splits).
+INSTANTIATE_TEST_SUITE_P(
+    NameLines, MapFileErrors,
+    ::testing::Values(
+        BadFile{Valid("name\n"), 6, "missing segment number after 'name'"},
+        BadFile{Valid("name 1\n"), 6, "missing name after '1'"},
+        BadFile{Valid("name one \"Gate\"\n"), 6,
+                "segment number must be a whole number, not 'one'"},
+        BadFile{Valid("name 0 \"Gate\"\n"), 6, "segment number 0 is out of range (1 to 1000)"},
+        BadFile{Valid("name 1001 \"Gate\"\n"), 6, "segment number 1001 is out of range"},
+        BadFile{Valid("name 4 \"Gate\"\n"), 6,
+                "name 4 is for a segment the map does not have (it has 3 splits)"},
+        BadFile{Valid("name 2 \"Gate\"\nname 2 \"Lamp\"\n"), 7,
+                "name 2 is given twice (first on line 6)"},
+        BadFile{Valid("name 1 \"\"\n"), 6, "name is empty"},
+        BadFile{Valid("name 1 Big Gate\n"), 6, "unexpected 'Gate' at the end of the line"},
+        BadFile{Valid("name 1 \"Gate\x01\"\n"), 6, "the line holds a control character"},
+        BadFile{Valid("name 1 \"Gate\xC3\"\n"), 6, "name is not UTF-8 text: 'Gate\\xC3'"},
+        BadFile{Valid("name 1 \"" + std::string(65, 'x') + "\"\n"), 6,
+                "name is longer than 64 characters"}));
+
+TEST(MapFileParser, NamesSegmentsInAnyOrderWithTheQuotingOfTitles) {
+    // "é" is two bytes: the limit counts characters.
+    std::string e64;
+    for (int i = 0; i < 64; ++i) {
+        e64 += "\xC3\xA9";
+    }
+    struct Case {
+        std::string lines;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"name 3 Lamp\nname 1 \"The Gate\"\n", {"The Gate", "", "Lamp"}},
+        {"name 2 \"Lamp \\\"Room\\\" & <Bay>\"  # a comment\n", {"", "Lamp \"Room\" & <Bay>"}},
+        {"name 1 \"" + e64 + "\"\n", {e64}},
+    };
+    for (const auto& [lines, names] : cases) {
+        const auto after = MapFileParser::Parse(Valid(lines));
+        ASSERT_TRUE(after.map) << lines << "\n" << Errors(after);
+        EXPECT_EQ(after.map->segmentNames, names) << lines;
+        // Before the splits line too: every name is checked against it at the end.
+        const auto before = MapFileParser::Parse(lines + kHeader + kRules);
+        ASSERT_TRUE(before.map) << lines << "\n" << Errors(before);
+        EXPECT_EQ(before.map->segmentNames, names) << lines;
+    }
+}
+
 TEST(MapFileParser, SaysInOneLineThatAUtf16FileMustBeSavedAsUtf8) {
     for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
         std::string text = mark;
