@@ -6,6 +6,7 @@
 #include <future>
 
 #include "LineReader.h"
+#include "SplitsFile.h"
 
 namespace livesplit {
 
@@ -188,7 +189,7 @@ void LiveSplitServer::onLine(const std::string& line, bool cut,
     {
         std::lock_guard lock(mutex_);
         received_.push_back({at, line});
-        outcome = timer_.apply(line, instant);
+        outcome = apply(line, instant);
         gameTime = timer_.currentGameTime(at);
     }
     const std::string stamp = "LiveSplit Server: [" + formatTime(at) + "] ";
@@ -255,6 +256,28 @@ std::optional<Duration> LiveSplitServer::gameTime() const {
 void LiveSplitServer::setSegments(int segments) {
     std::lock_guard lock(mutex_);
     timer_.setSegments(segments);
+}
+
+LiveSplitTimer::Outcome LiveSplitServer::apply(const std::string& line, Instant instant) {
+    if (!knowsCommand(options_.commands, line)) {
+        return {LiveSplitTimer::Kind::Unknown, {}};
+    }
+    return timer_.apply(line, instant);
+}
+
+bool LiveSplitServer::openSplits(const std::filesystem::path& file, std::string* error) {
+    const auto run = readSplitsFile(file, error);
+    if (!run) {
+        return false;
+    }
+    std::lock_guard lock(mutex_);
+    timer_.setRun(run->segmentNames);
+    return true;
+}
+
+std::vector<std::string> LiveSplitServer::segmentNames() const {
+    std::lock_guard lock(mutex_);
+    return timer_.segmentNames();
 }
 
 std::string LiveSplitServer::table() const {

@@ -4,6 +4,7 @@
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CommandSet.h"
 #include "LiveSplitTimer.h"
 
 namespace livesplit {
@@ -28,6 +30,9 @@ class LiveSplitServer {
     struct Options {
         unsigned short port = kDefaultPort;
         int segments = 10;
+        // The LiveSplit whose commands it answers: a line that release does not know gets no
+        // reply and changes nothing.
+        Release commands = Release::V1_8_37;
         // Receives one line per event (a line received, a client dropped); any thread.
         std::function<void(const std::string&)> log;
         // Seconds for the times of receipt and the timer; by default the wall clock since the
@@ -56,6 +61,12 @@ class LiveSplitServer {
     // The timer's game time now; empty while nothing has set it for the attempt.
     std::optional<Duration> gameTime() const;
     void setSegments(int segments);
+    // Opens a splits file as LiveSplit's Open Splits does: its segments, names and all, become
+    // the run, and the timer is NotRunning. False with *error (the file and what is wrong) when
+    // it cannot be read or is no splits file; the run is then as it was.
+    bool openSplits(const std::filesystem::path& file, std::string* error);
+    // The run's segment names; empty for a run of livesplit_segments.
+    std::vector<std::string> segmentNames() const;
     std::string table() const;
 
     // Waits, up to `limit`, until every byte that clients have already written has been read
@@ -75,6 +86,9 @@ class LiveSplitServer {
     bool unread();
     void settleStep(const std::shared_ptr<std::promise<void>>& settled, bool confirming);
     void onLine(const std::string& line, bool cut, const std::shared_ptr<Session>& session);
+    // The timer's answer to a line, or Unknown for a command this LiveSplit does not have.
+    // Under mutex_.
+    LiveSplitTimer::Outcome apply(const std::string& line, Instant instant);
     double now() const;
     // The wall clock since the server started, a little later for every line: two lines are
     // never at one instant, as they never are for LiveSplit.

@@ -62,6 +62,14 @@ void LiveSplitTimer::setSegments(int segments) {
     phase_ = TimerPhase::NotRunning;
     splitIndex_ = -1;
     splits_.assign(segments > 0 ? segments : 1, SplitTime{});
+    names_.clear();
+}
+
+void LiveSplitTimer::setRun(const std::vector<std::string>& segmentNames) {
+    setSegments(static_cast<int>(segmentNames.size()));
+    if (!segmentNames.empty()) {
+        names_ = segmentNames;
+    }
 }
 
 double LiveSplitTimer::currentTime(double now) const {
@@ -263,21 +271,25 @@ LiveSplitTimer::Outcome LiveSplitTimer::apply(const std::string& line, Instant n
 
 std::string LiveSplitTimer::table(double now) const {
     const auto game = currentGameTime(now);
+    const bool named = !names_.empty();
     std::string text = std::string("Timer ") + phaseName(phase_) + ", split index " +
                        std::to_string(splitIndex_) + ", real time " + formatTime(currentTime(now)) +
                        ", game time " + (game ? formatFineTime(*game) : "-") +
-                       "\n  segment  real time   game time";
+                       "\n  segment  real time   game time" + (named ? "         name" : "");
     for (int i = 0; i < segments(); ++i) {
         const auto& time = splits_[i];
         char row[96];
-        std::snprintf(
-            row, sizeof row, "\n  %7d  %-10s  %s%s", i + 1,
-            time.real ? formatTime(*time.real).c_str() : "-",
-            time.game ? formatFineTime(*time.game).c_str() : "-",
-            i == splitIndex_ && (phase_ == TimerPhase::Running || phase_ == TimerPhase::Paused)
-                ? "  <- current"
-                : "");
+        // The game time's column is as wide as its longest time when a name follows it.
+        std::snprintf(row, sizeof row, named ? "\n  %7d  %-10s  %-16s" : "\n  %7d  %-10s  %s",
+                      i + 1, time.real ? formatTime(*time.real).c_str() : "-",
+                      time.game ? formatFineTime(*time.game).c_str() : "-");
         text += row;
+        if (named) {
+            text += "  " + names_[i];
+        }
+        if (i == splitIndex_ && (phase_ == TimerPhase::Running || phase_ == TimerPhase::Paused)) {
+            text += "  <- current";
+        }
     }
     return text;
 }

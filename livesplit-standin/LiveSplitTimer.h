@@ -30,8 +30,10 @@ class LiveSplitTimer {
   public:
     explicit LiveSplitTimer(int segments = 10);
 
-    // A new run of that many segments; the timer is NotRunning.
+    // A new run of that many segments, without names; the timer is NotRunning.
     void setSegments(int segments);
+    // A new run of one segment per name, as opening a splits file makes; NotRunning.
+    void setRun(const std::vector<std::string>& segmentNames);
 
     enum class Kind { TimerWord, GameTimeWord, Query, Unknown, BadArgument };
     struct Outcome {
@@ -49,6 +51,8 @@ class LiveSplitTimer {
     // -1 while NotRunning, the segment count once Ended.
     int splitIndex() const { return splitIndex_; }
     int segments() const { return static_cast<int>(splits_.size()); }
+    // Empty for a run made by setSegments.
+    const std::vector<std::string>& segmentNames() const { return names_; }
     struct SplitTime {
         std::optional<double> real;
         std::optional<Duration> game;
@@ -59,7 +63,8 @@ class LiveSplitTimer {
     // Empty while game time is not initialised for the attempt (nothing has set it).
     std::optional<Duration> currentGameTime(double now) const;
     bool isGameTimePaused() const { return gameTimePaused_; }
-    // The run as a table of segments with real and game split times.
+    // The run as a table of segments with real and game split times, and their names when
+    // the run has them.
     std::string table(double now) const;
 
   private:
@@ -74,6 +79,7 @@ class LiveSplitTimer {
     TimerPhase phase_ = TimerPhase::NotRunning;
     int splitIndex_ = -1;
     std::vector<SplitTime> splits_;
+    std::vector<std::string> names_;
     double startedAt_ = 0;
     double pausedFor_ = 0;
     double pausedAt_ = 0;

@@ -18,7 +18,8 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::cerr << "usage: livesplit-server [--port 16834] [--segments N]\n";
+    std::cerr << "usage: livesplit-server [--port 16834] [--segments N | --splits FILE.lss]\n"
+                 "                        [--commands 1.8.37|dev]\n";
     return 2;
 }
 
@@ -26,9 +27,18 @@ int usage() {
 
 int main(int argc, char** argv) {
     livesplit::LiveSplitServer::Options options;
+    std::string splitsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--port" || arg == "--segments") && i + 1 < argc) {
+        if (arg == "--commands" && i + 1 < argc) {
+            const auto release = livesplit::parseRelease(argv[++i]);
+            if (!release) {
+                return usage();
+            }
+            options.commands = *release;
+        } else if (arg == "--splits" && i + 1 < argc) {
+            splitsFile = argv[++i];
+        } else if ((arg == "--port" || arg == "--segments") && i + 1 < argc) {
             char* end = nullptr;
             const long value = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || value < 0 || (arg == "--segments" && value == 0) ||
@@ -51,12 +61,19 @@ int main(int argc, char** argv) {
     };
     livesplit::LiveSplitServer server(options);
     std::string error;
+    if (!splitsFile.empty() && !server.openSplits(splitsFile, &error)) {
+        std::cerr << "livesplit-server: " << error << '\n';
+        return 1;
+    }
     if (!server.start(&error)) {
         std::cerr << "livesplit-server: " << error << '\n';
         return 1;
     }
-    std::cout << "Listening on 127.0.0.1:" << server.port() << " with " << options.segments
-              << " segments; Ctrl-C prints the run and stops." << std::endl;
+    const std::string run = splitsFile.empty() ? std::to_string(options.segments) + " segments"
+                                               : "the segments of " + splitsFile;
+    std::cout << "Listening on 127.0.0.1:" << server.port() << " with " << run
+              << ", answering as LiveSplit " << livesplit::releaseName(options.commands)
+              << "; Ctrl-C prints the run and stops." << std::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     // A signal handler may only set the flag; the wait looks at it a few times a second.

@@ -22,8 +22,8 @@ name=splitwright-$version-windows-x64
 
 # The same sources, as they are now (changes not yet committed included), in another folder:
 # a fresh one, or SPLITWRIGHT_PACKAGE_CHECK_TREE, a folder kept from an earlier check (or a
-# clone of the same commit) whose build is then reused. Dear ImGui's fetched sources come
-# along, so that the copy needs no network.
+# clone of the same commit) whose build is then reused. The fetched sources of Dear ImGui and
+# TinyXML-2 come along, so that the copy needs no network.
 copy=${SPLITWRIGHT_PACKAGE_CHECK_TREE:-$work/second-tree}
 mkdir -p "$copy/build/deps"
 [ "$(realpath "$copy")" != "$here" ] || fail "the second tree must be another folder"
@@ -34,7 +34,9 @@ git ls-files -co --exclude-standard -z | while IFS= read -r -d '' file; do
         cp "$file" "$copy/$file"
     fi
 done
-[ -d "$copy/build/deps/imgui" ] || cp -r build/deps/imgui "$copy/build/deps/"
+for deps in imgui tinyxml2; do
+    [ -d "$copy/build/deps/$deps" ] || cp -r "build/deps/$deps" "$copy/build/deps/"
+done
 (cd "$copy" && scripts/package.sh)
 for file in "$name.zip" "$name.debug"; do
     cmp "dist/$file" "$copy/dist/$file" || fail "$file differs between two builds"

@@ -12,7 +12,7 @@ windows=false
 
 packages=(
     cmake ninja-build g++ clang pkg-config clang-format
-    libimgui-dev libstb-dev libasio-dev
+    libimgui-dev libstb-dev libasio-dev libtinyxml2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libglfw3-dev libgl-dev xvfb xauth libclang-rt-14-dev
 )
@@ -47,22 +47,30 @@ fi
 
 $windows || exit 0
 
-# Dear ImGui's sources, the very version libimgui-dev packages, from Debian's source package.
-imgui=build/deps/imgui
-if [ ! -f "$imgui/imgui.cpp" ]; then
-    sources=/etc/apt/sources.list.d/splitwright-deb-src.sources
+# The sources of a library the Windows build compiles itself, the very version the Linux
+# build uses from Debian, from Debian's source package: fetch_sources SOURCE DEV_PACKAGE DIR FILE
+fetch_sources() {
+    local source=$1 dev_package=$2 dir=$3 file=$4
+    [ -f "$dir/$file" ] && return 0
+    local sources=/etc/apt/sources.list.d/splitwright-deb-src.sources
     if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sources$'; then
         # From the machine's own Debian source, so that a local mirror or a proxy serves it too.
+        local entry
         entry=$(scripts/deb-src-entry.sh)
         printf '%s\n' "$entry" | "${sudo_cmd[@]}" tee "$sources" >/dev/null
         "${sudo_cmd[@]}" apt-get update -qq
     fi
-    version=$(dpkg-query -W -f='${source:Version}' libimgui-dev)
+    local version work
+    version=$(dpkg-query -W -f='${source:Version}' "$dev_package")
     work=$(mktemp -d)
-    (cd "$work" && apt-get source -qq "imgui=$version" >/dev/null 2>&1) ||
-        { echo "setup: cannot fetch the sources of imgui $version" >&2; exit 1; }
+    (cd "$work" && apt-get source -qq "$source=$version" >/dev/null 2>&1) ||
+        { echo "setup: cannot fetch the sources of $source $version" >&2; exit 1; }
     mkdir -p build/deps
-    rm -rf "$imgui"
-    mv "$work"/imgui-*/ "$imgui"
+    rm -rf "$dir"
+    mv "$work/$source"-*/ "$dir"
     rm -rf "$work"
-fi
+}
+
+# Dear ImGui, for the plugin; TinyXML-2, for the stand-in LiveSplit Server's splits files.
+fetch_sources imgui libimgui-dev build/deps/imgui imgui.cpp
+fetch_sources tinyxml2 libtinyxml2-dev build/deps/tinyxml2 tinyxml2.cpp

@@ -16,6 +16,7 @@ const char* usageText() {
   --interactive               then read commands from standard input (default without --exec/-c)
   --livesplit embedded|off    run the stand-in LiveSplit Server on 127.0.0.1:16834 (default) or not
   --livesplit-port PORT       the embedded server's port (0: a free one), set in the plugin too
+  --livesplit-commands 1.8.37|dev  answer as LiveSplit 1.8.37 (default) or a development build
   --netcode-listen ADDR       host a two-player match (a port on 127.0.0.1 or a socket path)
   --netcode-join ADDR         join a two-player match
   --player-id ID              the local player's ID (default 1)
@@ -87,6 +88,16 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments,
                 return std::nullopt;
             }
             options.livesplitPort = static_cast<unsigned short>(port);
+        } else if (arg == "--livesplit-commands") {
+            if ((v = value()) == nullptr) {
+                return std::nullopt;
+            }
+            const auto release = livesplit::parseRelease(v);
+            if (!release) {
+                *error = "--livesplit-commands takes 1.8.37 or dev";
+                return std::nullopt;
+            }
+            options.livesplitCommands = *release;
         } else if (arg == "--livesplit") {
             if ((v = value()) == nullptr) {
                 return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "livesplit-standin/CommandSet.h"
+
 namespace kordane {
 
 struct Options {
@@ -21,6 +23,8 @@ struct Options {
     // The embedded server's port; 0 takes a free one. Any port but LiveSplit's own is handed
     // to the plugin's speedrun_livesplit_port once it is loaded.
     unsigned short livesplitPort = 16834;
+    // The LiveSplit whose commands the embedded server answers.
+    livesplit::Release livesplitCommands = livesplit::Release::V1_8_37;
     // At most one of the two: this process hosts or joins a two-player match.
     std::string netcodeListen;
     std::string netcodeJoin;

@@ -73,6 +73,7 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host, cons
     }
     livesplit::LiveSplitServer::Options serverOptions;
     serverOptions.port = options.livesplitPort;
+    serverOptions.commands = options.livesplitCommands;
     serverOptions.log = [&host](const std::string& line) { host.log().write(line); };
     // Split times in game time, so a scripted run shows the times it was played in.
     serverOptions.clock = [&clock] { return clock.now(); };

@@ -6,6 +6,7 @@
 #include "CommandArgs.h"
 #include "Console.h"
 #include "Host.h"
+#include "PathText.h"
 #include "WaitFor.h"
 #include "livesplit-standin/LiveSplitServer.h"
 
@@ -52,6 +53,21 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
         server.setSegments(*segments);
         return CommandResult::success();
     });
+
+    console.addBuiltin(
+        "livesplit_open", "livesplit_open FILE.lss", [&host, &server](const Words& words) {
+            CommandArgs args(words, "livesplit_open FILE.lss");
+            if (auto bad = args.checkCount(1, 1)) {
+                return *bad;
+            }
+            std::string error;
+            if (!server.openSplits(pathFromText(args.word(0)), &error)) {
+                return CommandResult::failure("livesplit_open: " + error);
+            }
+            host.log().write("LiveSplit Server: opened " + args.word(0) + ", " +
+                             std::to_string(server.segmentNames().size()) + " segments");
+            return CommandResult::success();
+        });
 
     console.addBuiltin("livesplit_status", "livesplit_status",
                        [&host, &server](const Words& words) {

@@ -10,7 +10,8 @@ namespace emu {
 class Console;
 class Host;
 
-// livesplit_segments N, livesplit_status, expect livesplit LINES, expect timer PHASE INDEX.
+// livesplit_segments N, livesplit_open FILE, livesplit_status, expect livesplit LINES, expect
+// timer PHASE INDEX.
 // The server must outlive the console's use of these commands.
 void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServer& server);
 

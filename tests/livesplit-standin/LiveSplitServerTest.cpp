@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <fstream>
 #include <thread>
+
+#include "TempDir.h"
 
 namespace {
 
@@ -16,8 +19,21 @@ class Client {
         socket_.connect({asio::ip::make_address("127.0.0.1"), port});
     }
     void send(const std::string& bytes) { asio::write(socket_, asio::buffer(bytes)); }
+    // A reply that does not come within 5 s reads as "(no reply)", so that a test of a missing
+    // reply fails instead of waiting for ever.
     std::string readLine() {
-        asio::read_until(socket_, buffer_, '\n');
+        std::error_code error = asio::error::would_block;
+        asio::async_read_until(
+            socket_, buffer_, '\n',
+            [&error](const std::error_code& read, std::size_t) { error = read; });
+        context_.restart();
+        context_.run_for(std::chrono::seconds(5));
+        if (error == asio::error::would_block) {
+            socket_.cancel();
+            context_.restart();
+            context_.run();
+            return "(no reply)";
+        }
         std::istream in(&buffer_);
         std::string line;
         std::getline(in, line);
@@ -39,10 +55,14 @@ class Client {
 
 class LiveSplitServerTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { start(livesplit::Release::V1_8_37); }
+    // A new server of three segments on a free port, answering as that LiveSplit.
+    void start(livesplit::Release commands) {
+        server.reset();
         LiveSplitServer::Options options;
         options.port = 0;
         options.segments = 3;
+        options.commands = commands;
         server = std::make_unique<LiveSplitServer>(options);
         std::string error;
         ASSERT_TRUE(server->start(&error)) << error;
@@ -119,6 +139,7 @@ TEST_F(LiveSplitServerTest, DroppedClientsLeaveTheRunGoing) {
 }
 
 TEST_F(LiveSplitServerTest, NewRunOfSegmentsStopsTheTimer) {
+    start(livesplit::Release::Development);
     Client client(server->port());
     client.send("start\nping\n");
     EXPECT_EQ(client.readLine(), "pong");
@@ -151,6 +172,137 @@ TEST_F(LiveSplitServerTest, StoppedAndStartedAgainOnTheSamePortAtOnce) {
     Client again(port);
     again.send("ping\n");
     EXPECT_EQ(again.readLine(), "pong");
+}
+
+// What a line gets from each LiveSplit: its reply, or "" for none at all (LiveSplit logs an
+// invalid command and says nothing). Every line is followed by a ping, so that a reply that
+// should not come shows up where the pong should be.
+struct Reply {
+    const char* line;
+    const char* in1_8_37;
+    const char* inDevelopment;
+};
+
+constexpr Reply kReplies[] = {
+    {"getsplitindex", "-1", "-1"},
+    {"getcurrenttimerphase", "NotRunning", "NotRunning"},
+    {"gettimerphase", "NotRunning", "NotRunning"},
+    {"getsplitcount", "", "3"},
+    {"getcurrentrealtime", "00:00:00", "00:00:00"},
+    {"dance", "", ""},
+    {"getsplitcount now", "", "3"},
+    {"starttimer", "", ""},
+    {"getcurrenttimerphase", "Running", "Running"},
+    {"getsplitindex", "0", "0"},
+    // A command of livesplit-core's that no LiveSplit has: it changes nothing either.
+    {"initgametime", "", ""},
+    {"split", "", ""},
+    {"getsplitindex", "1", "1"},
+    {"pause", "", ""},
+    {"getcurrenttimerphase", "Paused", "Paused"},
+    {"resume", "", ""},
+    {"split", "", ""},
+    {"split", "", ""},
+    {"getcurrenttimerphase", "Ended", "Ended"},
+    {"getsplitindex", "3", "3"},
+    {"GETSPLITINDEX", "", ""},
+};
+
+class ReleaseReplies : public LiveSplitServerTest,
+                       public ::testing::WithParamInterface<livesplit::Release> {};
+
+TEST_P(ReleaseReplies, EachLineGetsWhatThatLiveSplitAnswers) {
+    const bool development = GetParam() == livesplit::Release::Development;
+    start(GetParam());
+    Client client(server->port());
+    for (const auto& reply : kReplies) {
+        const std::string expected = development ? reply.inDevelopment : reply.in1_8_37;
+        client.send(std::string(reply.line) + "\r\nping\r\n");
+        if (!expected.empty()) {
+            EXPECT_EQ(client.readLine(), expected) << reply.line;
+        }
+        EXPECT_EQ(client.readLine(), "pong") << "after " << reply.line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LiveSplit, ReleaseReplies,
+                         ::testing::Values(livesplit::Release::V1_8_37,
+                                           livesplit::Release::Development),
+                         [](const auto& info) {
+                             return info.param == livesplit::Release::V1_8_37 ? "Release1_8_37"
+                                                                              : "Development";
+                         });
+
+class SplitsFileRun : public LiveSplitServerTest {
+  protected:
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        const auto path = dir.path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string lss(const std::vector<std::string>& names) {
+        std::string text =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Run version=\"1.7.0\">"
+            "<GameName>Test</GameName><Segments>";
+        for (const auto& name : names) {
+            text += "<Segment><Name>" + name + "</Name><Icon /></Segment>";
+        }
+        return text + "</Segments></Run>";
+    }
+    testing_support::TempDir dir;
+};
+
+// LiveSplit ends the run at the last segment of its splits file, however many splits the
+// client still sends.
+TEST_F(SplitsFileRun, TheRunEndsWhereTheFileSays) {
+    std::string error;
+    ASSERT_TRUE(
+        server->openSplits(write("two.lss", lss({"Caf\xC3\xA9 &amp; Bar", "Tower"})), &error))
+        << error;
+    EXPECT_EQ(server->segmentNames(), (std::vector<std::string>{"Caf\xC3\xA9 & Bar", "Tower"}));
+    Client client(server->port());
+    client.send("starttimer\nsplit\ngetsplitindex\n");
+    EXPECT_EQ(client.readLine(), "1");
+    client.send("split\ngetcurrenttimerphase\nsplit\ngetsplitindex\n");
+    EXPECT_EQ(client.readLine(), "Ended");
+    EXPECT_EQ(client.readLine(), "2");
+    const std::string table = server->table();
+    EXPECT_NE(table.find("Caf\xC3\xA9 & Bar"), std::string::npos) << table;
+    EXPECT_NE(table.find("Tower"), std::string::npos) << table;
+    server->setSegments(4);
+    EXPECT_TRUE(server->segmentNames().empty()) << "a run of segments has no names";
+}
+
+TEST_F(SplitsFileRun, AFileThatCannotBeOpenedChangesNothing) {
+    struct Bad {
+        const char* name;
+        std::string text;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"not-xml.lss", "<Run><Segments>", "is not XML"},
+        {"layout.lsl", "<Layout><Segments><Segment><Name>A</Name></Segment></Segments></Layout>",
+         "not a LiveSplit splits file"},
+        {"empty.lss", lss({}), "has no segments"},
+        {"blank.lss", "", "is not XML"},
+    };
+    Client client(server->port());
+    client.send("starttimer\nsplit\nping\n");
+    EXPECT_EQ(client.readLine(), "pong");
+    for (const auto& file : bad) {
+        std::string error;
+        const auto path = write(file.name, file.text);
+        EXPECT_FALSE(server->openSplits(path, &error)) << file.name;
+        EXPECT_NE(error.find(file.name), std::string::npos) << error;
+        EXPECT_NE(error.find(file.says), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(server->openSplits(dir.path() / "missing.lss", &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    EXPECT_NE(error.find("missing.lss"), std::string::npos) << error;
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Running);
+    EXPECT_EQ(server->splitIndex(), 1);
+    EXPECT_TRUE(server->segmentNames().empty());
 }
 
 }  // namespace
