@@ -9,6 +9,8 @@
 #include "components/KismetVariableManager.h"
 #include "components/PanelHelpers.h"
 #include "maptools/MapActions.h"
+#include "maptools/SplitsFileSave.h"
+#include "maptools/SplitsFileText.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ MapToolsComponent::MapToolsComponent(Splitwright* plugin,
     }
     RegisterResetCommand();
     RegisterCheckpointCommands();
+    RegisterSplitsCommand();
 }
 
 void MapToolsComponent::UseCheckpoint(int checkpoint) {
@@ -67,6 +70,51 @@ void MapToolsComponent::RegisterCheckpointCommands() {
                 [this, checkpoint](std::vector<std::string>) { UseCheckpoint(checkpoint); }),
             "", kPermission);
     }
+}
+
+void MapToolsComponent::RegisterSplitsCommand() {
+    if (!autoSplitter) {
+        return;
+    }
+    plugin->cvarManager->registerNotifier(
+        "speedrun_maptools_" + key + "_splits",
+        lifetime.guard([this](std::vector<std::string>) { SaveLiveSplitSplits(); }),
+        "Writes this map's splits as a LiveSplit splits file", kPermission);
+}
+
+void MapToolsComponent::SaveLiveSplitSplits() {
+    if (!autoSplitter) {
+        return;
+    }
+    const int32_t count = autoSplitter->GetSplitCount();
+    std::vector<std::string> names;
+    for (int32_t segment = 1; segment <= count; ++segment) {
+        names.push_back(autoSplitter->GetSegmentName(segment));
+    }
+    const auto saved = splitsfile::Save(splitsfile::FolderIn(plugin->gameWrapper->GetKordanePath()),
+                                        key, splitsfile::Text(title, names));
+    // The path as the runner's file manager and LiveSplit's Open dialog write it.
+    const auto shown = [](std::filesystem::path path) {
+        const std::u8string text = path.make_preferred().u8string();
+        return std::string(text.begin(), text.end());
+    };
+    const std::string segments = std::to_string(count) + " segment" + (count == 1 ? "" : "s");
+    std::string message;
+    if (saved.outcome == splitsfile::Saved::Outcome::Failed) {
+        message = "cannot write " + shown(saved.path) + ": " + saved.error;
+    } else {
+        message = "\"" + title + "\": ";
+        if (!saved.kept.empty()) {
+            message += shown(saved.kept) + " holds other splits and is kept; ";
+        }
+        message += saved.outcome == splitsfile::Saved::Outcome::Written
+                       ? "wrote " + segments + " to " + shown(saved.path) + "."
+                       : shown(saved.path) + " is up to date (" + segments + ").";
+    }
+    plugin->cvarManager->log("LiveSplit splits: " + message);
+    std::lock_guard lock(splitsMessageMutex);
+    splitsMessage = std::move(message);
+    splitsSaveFailed = saved.outcome == splitsfile::Saved::Outcome::Failed;
 }
 
 void MapToolsComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
@@ -134,5 +182,27 @@ void MapToolsComponent::RenderCheckpoints() {
 void MapToolsComponent::RenderAutoSplitter() {
     if (autoSplitter) {
         autoSplitter->Render();
+        RenderSaveSplits();
+    }
+}
+
+void MapToolsComponent::RenderSaveSplits() {
+    // Shown whether or not LiveSplit is connected: the file is what LiveSplit opens first.
+    if (ImGui::Button("Save LiveSplit Splits")) {
+        plugin->gameWrapper->Execute(
+            lifetime.guard([this](GameWrapper*) { SaveLiveSplitSplits(); }));
+    }
+    std::string message;
+    bool failed = false;
+    {
+        std::lock_guard lock(splitsMessageMutex);
+        message = splitsMessage;
+        failed = splitsSaveFailed;
+    }
+    if (failed) {
+        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), message.c_str());
+    } else if (!message.empty()) {
+        ImGui::TextWrapped("%s", message.c_str());
+        ImGui::TextWrapped("In LiveSplit: Open Splits, then Compare Against: Game Time.");
     }
 }

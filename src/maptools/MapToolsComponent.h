@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "autosplitters/AutoSplitterComponent.h"
@@ -17,7 +18,8 @@ class MapActions;
 // action to the game thread. The fields never change after construction.
 class MapToolsComponent : public PluginComponentBase {
   public:
-    // Registers "speedrun_maptools_<key>_reset" and "..._cp<N>" for N = 1..checkpointCount.
+    // Registers "speedrun_maptools_<key>_reset", "..._cp<N>" for N = 1..checkpointCount and,
+    // with an auto splitter, "..._splits".
     MapToolsComponent(Splitwright* plugin, std::shared_ptr<AutoSplitterComponent> autoSplitter,
                       std::string title, std::string key, int32_t checkpointCount);
 
@@ -38,6 +40,10 @@ class MapToolsComponent : public PluginComponentBase {
     // LoadCheckpoint, then the enabled splitter reads the level script afresh: a checkpoint
     // never moves LiveSplit. What the commands and buttons call.
     void UseCheckpoint(int checkpoint);
+    // Game thread: writes the auto splitter's segments as a LiveSplit splits file under the
+    // host's folder (never over one the runner changed), and says where in the console and on
+    // the panel.
+    void SaveLiveSplitSplits();
 
     MapActions* const actions;
     KismetVariableManager* const kismet;
@@ -49,6 +55,14 @@ class MapToolsComponent : public PluginComponentBase {
   private:
     // The auto splitter hears of the reset first, then the map resets.
     void ResetWithAutoSplitter();
+    void RegisterSplitsCommand();
+    // The button, and what the last save said.
+    void RenderSaveSplits();
+
+    // Written on the game thread, shown by the overlay.
+    mutable std::mutex splitsMessageMutex;
+    std::string splitsMessage;
+    bool splitsSaveFailed = false;
 
     Lifetime lifetime;
 };

@@ -265,7 +265,8 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
 }
 
 std::string MapToolsSelectorComponent::TakenCommand(const mapfile::MapDefinition& map) const {
-    std::vector<std::string> names = {"speedrun_maptools_" + map.key + "_reset"};
+    std::vector<std::string> names = {"speedrun_maptools_" + map.key + "_reset",
+                                      "speedrun_maptools_" + map.key + "_splits"};
     for (size_t checkpoint = 1; checkpoint <= map.checkpoints.size(); ++checkpoint) {
         names.push_back("speedrun_maptools_" + map.key + "_cp" + std::to_string(checkpoint));
     }

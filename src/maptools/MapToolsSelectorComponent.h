@@ -50,7 +50,7 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     void PrintCarPlace() const;
     // A command the map's key would make that meets one of the plugin's own commands or a
     // console variable, with what it meets; empty when there is none. (Keys of maps never meet
-    // each other's commands: a key is followed by "_reset" or "_cp" and digits.)
+    // each other's commands: a key is followed by "_reset", "_splits" or "_cp" and digits.)
     std::string TakenCommand(const mapfile::MapDefinition& map) const;
     // The last reload's messages about files left out or kept; under mapsMutex.
     void RenderReloadProblems();

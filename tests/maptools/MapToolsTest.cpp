@@ -20,6 +20,7 @@ TEST_F(MapTools, CommandsAreRegisteredInCatalogueOrder) {
         for (int n = 1; n <= checkpoints; ++n) {
             expected.push_back(std::string("speedrun_maptools_") + key + "_cp" + std::to_string(n));
         }
+        expected.push_back(std::string("speedrun_maptools_") + key + "_splits");
     }
     expected.push_back("speedrun_maptools_global_reset");
     expected.push_back("speedrun_maptools_reload_maps");

@@ -1,0 +1,109 @@
+#include "SplitsFileSave.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace splitsfile {
+
+namespace {
+
+// Past this, every name is taken by a file the runner keeps; they can clear some out.
+constexpr int kMostCopies = 99;
+
+std::filesystem::path Candidate(const std::filesystem::path& folder, const std::string& key,
+                                int copy) {
+    const std::string name = copy == 1 ? key : key + "-" + std::to_string(copy);
+    return folder / std::filesystem::path(std::u8string(name.begin(), name.end()) + u8".lss");
+}
+
+enum class Found { Missing, Same, Other };
+
+// A file that cannot be read, or a folder of that name, counts as another file: it is kept.
+Found Look(const std::filesystem::path& path, const std::string& text) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return Found::Missing;
+    }
+    if (error || status.type() != std::filesystem::file_type::regular) {
+        return Found::Other;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.bad() || held != text ? Found::Other : Found::Same;
+}
+
+// The stream library leaves the system's reason in errno only.
+std::string Reason(int error, const char* otherwise) {
+    return error != 0 ? std::generic_category().message(error) : otherwise;
+}
+
+// "" when path now holds text.
+std::string WriteWhole(const std::filesystem::path& path, const std::string& text) {
+    auto temporary = path;
+    temporary += ".tmp";
+    std::error_code error;
+    {
+        errno = 0;
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return Reason(errno, "the file cannot be made");
+        }
+        out << text;
+        out.close();
+        if (!out) {
+            const int written = errno;
+            std::filesystem::remove(temporary, error);
+            return Reason(written, "the file cannot be written");
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        const std::string reason = error.message();
+        std::filesystem::remove(temporary, error);
+        return reason;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path FolderIn(const std::filesystem::path& kordanePath) {
+    return kordanePath / "data" / "splitwright" / "splits";
+}
+
+Saved Save(const std::filesystem::path& folder, const std::string& key, const std::string& text) {
+    Saved saved;
+    saved.path = Candidate(folder, key, 1);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        saved.error = error ? error.message() : "its folder cannot be made";
+        return saved;
+    }
+    for (int copy = 1; copy <= kMostCopies; ++copy) {
+        const auto path = Candidate(folder, key, copy);
+        const Found found = Look(path, text);
+        if (found == Found::Other) {
+            if (copy == 1) {
+                saved.kept = path;
+            }
+            continue;
+        }
+        saved.path = path;
+        if (found == Found::Same) {
+            saved.outcome = Saved::Outcome::UpToDate;
+            return saved;
+        }
+        saved.error = WriteWhole(path, text);
+        saved.outcome = saved.error.empty() ? Saved::Outcome::Written : Saved::Outcome::Failed;
+        return saved;
+    }
+    saved.error = "every name from " + key + ".lss to " + key + "-" + std::to_string(kMostCopies) +
+                  ".lss holds other splits; move some away";
+    return saved;
+}
+
+}  // namespace splitsfile
