@@ -93,24 +93,7 @@ void MapToolsComponent::SaveLiveSplitSplits() {
     }
     const auto saved = splitsfile::Save(splitsfile::FolderIn(plugin->gameWrapper->GetKordanePath()),
                                         key, splitsfile::Text(title, names));
-    // The path as the runner's file manager and LiveSplit's Open dialog write it.
-    const auto shown = [](std::filesystem::path path) {
-        const std::u8string text = path.make_preferred().u8string();
-        return std::string(text.begin(), text.end());
-    };
-    const std::string segments = std::to_string(count) + " segment" + (count == 1 ? "" : "s");
-    std::string message;
-    if (saved.outcome == splitsfile::Saved::Outcome::Failed) {
-        message = "cannot write " + shown(saved.path) + ": " + saved.error;
-    } else {
-        message = "\"" + title + "\": ";
-        if (!saved.kept.empty()) {
-            message += shown(saved.kept) + " holds other splits and is kept; ";
-        }
-        message += saved.outcome == splitsfile::Saved::Outcome::Written
-                       ? "wrote " + segments + " to " + shown(saved.path) + "."
-                       : shown(saved.path) + " is up to date (" + segments + ").";
-    }
+    std::string message = splitsfile::Describe(saved, title, count);
     plugin->cvarManager->log("LiveSplit splits: " + message);
     std::lock_guard lock(splitsMessageMutex);
     splitsMessage = std::move(message);

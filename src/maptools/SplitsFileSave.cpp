@@ -40,6 +40,11 @@ std::string Reason(int error, const char* otherwise) {
     return error != 0 ? std::generic_category().message(error) : otherwise;
 }
 
+std::string Shown(std::filesystem::path path) {
+    const std::u8string text = path.make_preferred().u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // "" when path now holds text.
 std::string WriteWhole(const std::filesystem::path& path, const std::string& text) {
     auto temporary = path;
@@ -104,6 +109,20 @@ Saved Save(const std::filesystem::path& folder, const std::string& key, const st
     saved.error = "every name from " + key + ".lss to " + key + "-" + std::to_string(kMostCopies) +
                   ".lss holds other splits; move some away";
     return saved;
+}
+
+std::string Describe(const Saved& saved, const std::string& title, int32_t segments) {
+    if (saved.outcome == Saved::Outcome::Failed) {
+        return "cannot write " + Shown(saved.path) + ": " + saved.error;
+    }
+    const std::string count = std::to_string(segments) + " segment" + (segments == 1 ? "" : "s");
+    std::string text = "\"" + title + "\": ";
+    if (!saved.kept.empty()) {
+        text += Shown(saved.kept) + " holds other splits and is kept; ";
+    }
+    return text + (saved.outcome == Saved::Outcome::Written
+                       ? "wrote " + count + " to " + Shown(saved.path) + "."
+                       : Shown(saved.path) + " is up to date (" + count + ").");
 }
 
 }  // namespace splitsfile

@@ -2,6 +2,7 @@
 //! holds something else (a runner's times, their own names).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,5 +30,11 @@ struct Saved {
 // is missing is written, the first that holds the text already is reused. Written whole to a
 // temporary file that is then renamed, so LiveSplit never opens half a file. Game thread.
 Saved Save(const std::filesystem::path& folder, const std::string& key, const std::string& text);
+
+// What the console and the panel say of a save of a map's splits, with every path in the
+// system's own form, as the runner's file manager and LiveSplit's Open dialog show it:
+// "\"Title\": wrote 11 segments to PATH.", "\"Title\": PATH is up to date (11 segments).",
+// either after "KEPT holds other splits and is kept; ", or "cannot write PATH: REASON".
+std::string Describe(const Saved& saved, const std::string& title, int32_t segments);
 
 }  // namespace splitsfile
