@@ -16,7 +16,7 @@ const char* usageText() {
   --interactive               then read commands from standard input (default without --exec/-c)
   --livesplit embedded|off    run the stand-in LiveSplit Server on 127.0.0.1:16834 (default) or not
   --livesplit-port PORT       the embedded server's port (0: a free one), set in the plugin too
-  --livesplit-commands 1.8.37|dev  answer as LiveSplit 1.8.37 (default) or a development build
+  --livesplit-commands REL    the embedded server answers as LiveSplit REL: 1.8.37 (default) or dev
   --netcode-listen ADDR       host a two-player match (a port on 127.0.0.1 or a socket path)
   --netcode-join ADDR         join a two-player match
   --player-id ID              the local player's ID (default 1)
