@@ -205,6 +205,68 @@ TEST(LiveSplitClientTest, DestroyedWithASendBlockedEndsAndReportsEveryLineOnce) 
     EXPECT_GT(notSent, kLines / 2) << "16 MiB cannot have gone into a 64 KiB window";
 }
 
+// A LiveSplit that is slow at unload, not frozen: it reads nothing until a moment after the
+// client is told to go, then everything. Lines still queued in the client go out in the time
+// the client gives them, each reported sent, none lost.
+TEST(LiveSplitClientTest, DestroyedWhileTheServerIsSlowSendsEveryQueuedLine) {
+    testing_support::RawServer server(0, false);
+    Reports reports;
+    // More than the system's buffers take while the server does not read, so that lines wait
+    // in the client's own queue.
+    constexpr std::size_t kLines = 256;
+    const std::string line(32 * 1024, 'x');
+    std::thread slowReader;
+    {
+        LiveSplitClient client;
+        client.Connect("127.0.0.1", server.portText(), reports.callback());
+        reports.waitFor(1);
+        for (std::size_t i = 0; i < kLines; ++i) {
+            client.Send(line, reports.callback());
+        }
+        client.Send("split", reports.callback());
+        slowReader = std::thread([&server] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            server.startReading();
+        });
+    }
+    slowReader.join();
+    const std::size_t expected = kLines * (line.size() + 2) + 7;
+    const std::string received = server.waitForBytes(expected, std::chrono::seconds(10));
+    EXPECT_EQ(received.size(), expected);
+    EXPECT_EQ(received.substr(received.size() > 7 ? received.size() - 7 : 0), "split\r\n");
+    const auto got = reports.waitFor(2 + kLines);
+    ASSERT_EQ(got.size(), 2 + kLines);
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        ASSERT_TRUE(got[i].first) << "line " << i << ": " << got[i].second.substr(0, 200);
+    }
+    EXPECT_EQ(got.back().second, "'split' message was successfully sent to the LiveSplit Server.");
+}
+
+// Every length around the largest line the client puts together on its stack, so that a line
+// one byte too long for it is neither cut nor written past the buffer (ASan builds see that).
+TEST(LiveSplitClientTest, LinesAroundTheShortLineLimitArriveByteForByte) {
+    testing_support::RawServer server;
+    Reports reports;
+    LiveSplitClient client;
+    client.Connect("127.0.0.1", server.portText(), reports.callback());
+    reports.waitFor(1);
+    std::string expected;
+    for (std::size_t length = 50; length <= 80; ++length) {
+        std::string message = "setgametime ";
+        for (std::size_t i = message.size(); i < length; ++i) {
+            message += static_cast<char>('A' + (length + i) % 26);
+        }
+        ASSERT_TRUE(client.Send(message, reports.callback(), LiveSplitClient::Report::FailureOnly));
+        expected += message + "\r\n";
+    }
+    const std::string received = server.waitForBytes(expected.size());
+    EXPECT_EQ(received, expected);
+    client.Disconnect(reports.callback());
+    for (const auto& [success, message] : reports.waitFor(2)) {
+        EXPECT_TRUE(success) << message;
+    }
+}
+
 TEST(LiveSplitClientTest, DisconnectWhileASendIsPendingReportsDisconnectThenTheAbortedSend) {
     // A server that never reads: the window fills and a large write stays pending.
     testing_support::RawServer server(0, false);

@@ -1,0 +1,79 @@
+// The manager in the stand-in host against the stand-in LiveSplit Server: what LiveSplit hears
+// of a run's game time, and in which order.
+#include "livesplit/LiveSplitManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EmbeddedLiveSplit.h"
+#include "PluginInHost.h"
+#include "livesplit-standin/LiveSplitServer.h"
+
+namespace {
+
+class LiveSplitManagerTest : public testing_support::PluginInHost {
+  protected:
+    void SetUp() override {
+        PluginInHost::SetUp();
+        server = testing_support::StartEmbeddedLiveSplit(*host);
+    }
+    // The lines the server read from index `from` on.
+    std::vector<std::string> LinesFrom(std::size_t from) const {
+        std::vector<std::string> lines;
+        const auto received = server->received();
+        for (std::size_t i = from; i < received.size(); ++i) {
+            lines.push_back(received[i].line);
+        }
+        return lines;
+    }
+
+    std::unique_ptr<livesplit::LiveSplitServer> server;
+};
+
+// A control word sent after a reconnection, before any tick: LiveSplit first hears where the
+// run's game time stands, then the word.
+TEST_F(LiveSplitManagerTest, ControlWordRightAfterAReconnectionFollowsTheRunsGameTime) {
+    struct Case {
+        const char* command;
+        const char* word;
+    };
+    constexpr Case kCases[] = {
+        {"speedrun_livesplit_skipsplit", "skipsplit"},
+        {"speedrun_livesplit_undosplit", "unsplit"},
+        {"speedrun_livesplit_pause", "pause"},
+        {"speedrun_livesplit_resume", "resume"},
+    };
+    run("speedrun_livesplit_connect");
+    run("expect log Successfully connected");
+    run("sim_map lighthouse");
+    run("sim_tick 10");
+    run("speedrun_livesplit_start");
+    run("sim_wait 1");
+    run("speedrun_livesplit_split");
+    run("expect livesplit starttimer,split");
+    for (const auto& [command, word] : kCases) {
+        SCOPED_TRACE(word);
+        run("sim_wait 0.5");
+        run("speedrun_livesplit_disconnect");
+        run("expect log Successfully disconnected");
+        const std::size_t before = server->received().size();
+        run("speedrun_livesplit_connect");
+        run("expect log Successfully connected");
+        run(command);
+        run(std::string("expect livesplit ") + word);
+        std::vector<std::string> lines;
+        for (const auto& line : LinesFrom(before)) {
+            if (line.rfind("get", 0) != 0 && line != "ping") {
+                lines.push_back(line);
+            }
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "pausegametime");
+        EXPECT_EQ(lines[1].rfind("setgametime ", 0), 0u) << lines[1];
+        EXPECT_EQ(lines[2], word);
+    }
+}
+
+}  // namespace
