@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <future>
+#include <iterator>
 
 #include "LineReader.h"
 #include "SplitsFile.h"
@@ -68,7 +69,7 @@ class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
 };
 
 LiveSplitServer::LiveSplitServer(Options options)
-    : options_(std::move(options)), timer_(options_.segments) {}
+    : options_(std::move(options)), replies_(options_.replies), timer_(options_.segments) {}
 
 LiveSplitServer::~LiveSplitServer() {
     context_.stop();
@@ -160,6 +161,39 @@ void LiveSplitServer::dropClients() {
     });
 }
 
+bool LiveSplitServer::pressHotkey(const std::string& hotkey) {
+    struct Hotkey {
+        const char* name;
+        const char* word;
+    };
+    // The timer's words that do what LiveSplit's hotkeys do; pause is looked up below.
+    constexpr Hotkey kHotkeys[] = {
+        {"split", "startorsplit"}, {"reset", "reset"}, {"undo", "unsplit"},
+        {"skip", "skipsplit"},     {"pause", nullptr},
+    };
+    const auto* found = std::find_if(std::begin(kHotkeys), std::end(kHotkeys),
+                                     [&](const Hotkey& known) { return hotkey == known.name; });
+    if (found == std::end(kHotkeys)) {
+        return false;
+    }
+    // On the server's thread, in turn with the lines clients sent before.
+    auto pressed = std::make_shared<std::promise<void>>();
+    auto done = pressed->get_future();
+    asio::post(context_, [this, found, pressed] {
+        const double at = now();
+        const Instant instant{at, wallNow()};
+        {
+            std::lock_guard lock(mutex_);
+            const bool paused = timer_.phase() == TimerPhase::Paused;
+            timer_.apply(found->word ? found->word : paused ? "resume" : "pause", instant);
+        }
+        log("LiveSplit Server: [" + formatTime(at) + "] hotkey " + found->name);
+        pressed->set_value();
+    });
+    done.wait_for(std::chrono::seconds(5));
+    return true;
+}
+
 double LiveSplitServer::wallNow() {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -223,8 +257,10 @@ void LiveSplitServer::onLine(const std::string& line, bool cut,
                      : ""));
             return;
         case LiveSplitTimer::Kind::Query:
-            log(stamp + line);
-            session->reply(outcome.reply);
+            // A client may ask many times a second; the answers change nothing worth a line.
+            if (replies_) {
+                session->reply(outcome.reply);
+            }
             return;
     }
 }

@@ -35,6 +35,9 @@ class LiveSplitServer {
         Release commands = Release::V1_8_37;
         // Receives one line per event (a line received, a client dropped); any thread.
         std::function<void(const std::string&)> log;
+        // Whether queries are answered; a server that answers nothing is an old LiveSplit's, or
+        // another program's that takes LiveSplit's commands.
+        bool replies = true;
         // Seconds for the times of receipt and the timer; by default the wall clock since the
         // server started. A host can hand its game clock. Called on the server's thread.
         std::function<double()> clock;
@@ -78,6 +81,13 @@ class LiveSplitServer {
     // Ends every client's connection, as stopping LiveSplit's server and starting it again
     // does; the timer and its run go on.
     void dropClients();
+    // One of LiveSplit's own hotkeys pressed by the runner, on the server's clock: "split"
+    // (Start/Split: starts a timer that is not running), "reset", "undo" (Undo Split), "skip"
+    // (Skip Split) or "pause" (pauses or resumes). False for another word. Not on the server's
+    // thread.
+    bool pressHotkey(const std::string& hotkey);
+    // From now on queries get a reply, or none. Any thread.
+    void setReplies(bool on) { replies_ = on; }
 
   private:
     class Session;
@@ -104,6 +114,7 @@ class LiveSplitServer {
     std::vector<std::weak_ptr<Session>> sessions_;
     double lastWall_ = 0;
 
+    std::atomic<bool> replies_;
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;
     std::vector<Received> received_;

@@ -89,6 +89,31 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
                            return CommandResult::success();
                        });
 
+    console.addBuiltin("livesplit_hotkey", "livesplit_hotkey split|reset|undo|skip|pause",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_hotkey split|reset|undo|skip|pause");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           if (!server.pressHotkey(args.word(0))) {
+                               return args.usageError();
+                           }
+                           return CommandResult::success();
+                       });
+
+    console.addBuiltin("livesplit_replies", "livesplit_replies on|off",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_replies on|off");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           if (args.word(0) != "on" && args.word(0) != "off") {
+                               return args.usageError();
+                           }
+                           server.setReplies(args.word(0) == "on");
+                           return CommandResult::success();
+                       });
+
     auto cursor = std::make_shared<std::size_t>(0);
     console.addCheck("livesplit", [&server, cursor](const Words& words) {
         CommandArgs args(words, "expect livesplit LINES (comma separated, - for none)");
@@ -102,8 +127,10 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
             const auto received = server.received();
             got.clear();
             for (std::size_t i = *cursor; i < received.size(); ++i) {
-                // Game time follows the run ten times a second; `expect gametime` checks it.
-                if (!livesplit::isGameTimeLine(received[i].line)) {
+                // Game time follows the run ten times a second, and the plugin asks where the
+                // timer stands as often; `expect gametime` checks the one, the timer the other.
+                if (!livesplit::isGameTimeLine(received[i].line) &&
+                    !livesplit::isQueryLine(received[i].line)) {
                     got.push_back(received[i].line);
                 }
             }
