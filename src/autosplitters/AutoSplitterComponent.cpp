@@ -47,6 +47,8 @@ void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool swi
         return;
     }
     if (liveSplit->IsConnected()) {
+        liveSplit->ExpectPlace(
+            {this, mapTitle, segment, GetSplitCount(), send == &LiveSplitManager::StartTimer});
         (liveSplit->*send)();
         return;
     }
@@ -135,9 +137,11 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
 
 void AutoSplitterComponent::Render() {
     const bool connected = liveSplit->IsConnected();
-    if (const std::string missed = GetMissedDecision(); !missed.empty()) {
-        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), missed.c_str());
-        VerticalGap();
+    for (const std::string& warning : {GetMissedDecision(), liveSplit->GetPlaceWarning(this)}) {
+        if (!warning.empty()) {
+            WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), warning.c_str());
+            VerticalGap();
+        }
     }
     if (connected && isEnabled) {
         if (ImGui::Button("Disable Auto Splitter For This Map")) {

@@ -214,6 +214,9 @@ void LiveSplitComponent::RenderSettings() {
     ImGui::TextWrapped(
         "Game time counts the game's own ticks: loads and hitches do not count. Compare "
         "against Game Time in LiveSplit to time runs by it.");
+    if (const std::string note = manager->GetGameTimeNote(); !note.empty()) {
+        WrappedColoredText(ImVec4(1, 1, 0, 1), note.c_str());
+    }
 }
 
 void LiveSplitComponent::Render() {

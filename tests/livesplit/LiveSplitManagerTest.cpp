@@ -58,6 +58,7 @@ TEST_F(LiveSplitManagerTest, ControlWordRightAfterAReconnectionFollowsTheRunsGam
         run("sim_wait 0.5");
         run("speedrun_livesplit_disconnect");
         run("expect log Successfully disconnected");
+        server->settle();
         const std::size_t before = server->received().size();
         run("speedrun_livesplit_connect");
         run("expect log Successfully connected");

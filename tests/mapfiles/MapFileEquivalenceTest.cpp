@@ -53,8 +53,11 @@ class ScenarioRun : public testing_support::MapFilesInHost {
         const auto result = host->console().runScriptText(script, name);
         EXPECT_TRUE(result.ok) << name << ": " << result.error << "\n" << log();
         Outcome outcome;
+        // Questions the plugin asks LiveSplit follow its answers' timing, not the run's.
         for (const auto& received : server->received()) {
-            outcome.lines.push_back(received.line);
+            if (!livesplit::isQueryLine(received.line)) {
+                outcome.lines.push_back(received.line);
+            }
         }
         outcome.phase = server->phase();
         outcome.splitIndex = server->splitIndex();
