@@ -69,7 +69,10 @@ class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
 };
 
 LiveSplitServer::LiveSplitServer(Options options)
-    : options_(std::move(options)), replies_(options_.replies), timer_(options_.segments) {}
+    : options_(std::move(options)),
+      replies_(options_.replies),
+      commands_(options_.commands),
+      timer_(options_.segments) {}
 
 LiveSplitServer::~LiveSplitServer() {
     context_.stop();
@@ -295,7 +298,7 @@ void LiveSplitServer::setSegments(int segments) {
 }
 
 LiveSplitTimer::Outcome LiveSplitServer::apply(const std::string& line, Instant instant) {
-    if (!knowsCommand(options_.commands, line)) {
+    if (!knowsCommand(commands_, line)) {
         return {LiveSplitTimer::Kind::Unknown, {}};
     }
     return timer_.apply(line, instant);

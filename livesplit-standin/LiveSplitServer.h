@@ -88,6 +88,8 @@ class LiveSplitServer {
     bool pressHotkey(const std::string& hotkey);
     // From now on queries get a reply, or none. Any thread.
     void setReplies(bool on) { replies_ = on; }
+    // From now on the server answers as that release of LiveSplit does. Any thread.
+    void setCommands(Release release) { commands_ = release; }
 
   private:
     class Session;
@@ -115,6 +117,7 @@ class LiveSplitServer {
     double lastWall_ = 0;
 
     std::atomic<bool> replies_;
+    std::atomic<Release> commands_;
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;
     std::vector<Received> received_;

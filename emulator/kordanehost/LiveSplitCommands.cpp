@@ -101,6 +101,20 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
                            return CommandResult::success();
                        });
 
+    console.addBuiltin("livesplit_commands", "livesplit_commands 1.8.37|dev",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_commands 1.8.37|dev");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           const auto release = livesplit::parseRelease(args.word(0));
+                           if (!release) {
+                               return args.usageError();
+                           }
+                           server.setCommands(*release);
+                           return CommandResult::success();
+                       });
+
     console.addBuiltin("livesplit_replies", "livesplit_replies on|off",
                        [&server](const Words& words) {
                            CommandArgs args(words, "livesplit_replies on|off");
@@ -146,12 +160,13 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
     });
 
     console.addCheck("gametime", [&server](const Words& words) {
-        CommandArgs args(words, "expect gametime SECONDS");
+        CommandArgs args(words, "expect gametime SECONDS|-");
         if (auto bad = args.checkCount(2, 2)) {
             return *bad;
         }
+        // "-": nothing has set the attempt's game time.
         const livesplit::ParsedTime expected = livesplit::parseTime(args.word(1));
-        if (!expected.valid || !expected.value) {
+        if (!expected.valid) {
             return CommandResult::failure("expect gametime: \"" + args.word(1) +
                                           "\" is not a time in seconds");
         }
@@ -160,13 +175,15 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
         std::optional<livesplit::Duration> got;
         if (!waitFor([&] {
                 got = server.gameTime();
-                return got && *got - *expected.value <= kTolerance &&
-                       *expected.value - *got <= kTolerance;
+                if (!got || !expected.value) {
+                    return !got && !expected.value;
+                }
+                return *got - *expected.value <= kTolerance && *expected.value - *got <= kTolerance;
             })) {
             return CommandResult::failure(
                 "expect gametime: the timer's game time is " +
                 (got ? livesplit::formatTimeSpan(*got) : std::string("not set")) + ", not " +
-                livesplit::formatTimeSpan(*expected.value));
+                (expected.value ? livesplit::formatTimeSpan(*expected.value) : "unset"));
         }
         return CommandResult::success();
     });

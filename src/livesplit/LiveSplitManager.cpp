@@ -458,6 +458,7 @@ void LiveSplitManager::Reset() {
     NoteConnection();
     expected.reset();
     run.Stop();
+    SetGameTimeNote({});
     if (SendTimerWord("reset")) {
         phase = TimerPhase::NotRunning;
     }

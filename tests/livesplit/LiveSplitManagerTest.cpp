@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EmbeddedLiveSplit.h"
@@ -75,6 +77,45 @@ TEST_F(LiveSplitManagerTest, ControlWordRightAfterAReconnectionFollowsTheRunsGam
         EXPECT_EQ(lines[1].rfind("setgametime ", 0), 0u) << lines[1];
         EXPECT_EQ(lines[2], word);
     }
+}
+
+// LiveSplit started afresh mid-run (closed and opened again): once it says it is not running,
+// the attempt the run's game time belonged to is gone, and the new LiveSplit hears no game time
+// (a pause of its game time would carry over into the runner's next attempt).
+TEST_F(LiveSplitManagerTest, AFreshLiveSplitAfterAReconnectionGetsNoGameTime) {
+    const unsigned short port = server->port();
+    run("speedrun_livesplit_connect");
+    run("expect log Successfully connected");
+    run("sim_map lighthouse");
+    run("sim_tick 10");
+    run("speedrun_livesplit_start");
+    run("sim_wait 1");
+    run("expect livesplit starttimer");
+    server.reset();
+    for (int i = 0; i < 1000 && LiveSplitManager::Get(plugin.get()).IsConnected(); ++i) {
+        ticks(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    server = testing_support::StartEmbeddedLiveSplit(*host, port);
+    for (int i = 0; i < 2000 && !LiveSplitManager::Get(plugin.get()).IsConnected(); ++i) {
+        ticks(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Ticks go on while LiveSplit answers, and well after.
+    for (int i = 0; i < 120; ++i) {
+        ticks(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    run("speedrun_livesplit_split");
+    run("expect livesplit split");
+    std::vector<std::string> gameTime;
+    for (const auto& line : LinesFrom(0)) {
+        if (livesplit::isGameTimeLine(line)) {
+            gameTime.push_back(line);
+        }
+    }
+    EXPECT_EQ(gameTime, std::vector<std::string>{});
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::NotRunning);
 }
 
 }  // namespace
