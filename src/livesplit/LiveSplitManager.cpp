@@ -261,7 +261,8 @@ void LiveSplitManager::OnAnswer(const Answer& answer) {
             polling = false;
             break;
         case Query::PhaseAtConnection:
-            // No answer in time: the plugin goes on as if the attempt were its own.
+            // Answered or not, ticks wait no longer: without an answer the plugin goes on as if
+            // LiveSplit's attempt were still its own.
             awaitingPhase = false;
             break;
         case Query::GameTimeAtConnection:
@@ -292,11 +293,24 @@ void LiveSplitManager::OnAnswer(const Answer& answer) {
 
 void LiveSplitManager::LearnPhase(TimerPhase told) {
     phase = told;
-    if (told == TimerPhase::NotRunning && run.Running()) {
+    if (!run.Running()) {
+        return;
+    }
+    if (told == TimerPhase::NotRunning) {
         // Reset in LiveSplit itself, or a LiveSplit started afresh: the attempt the run's game
         // time belonged to is over, and the next one is not the plugin's unless it starts it.
         run.Stop();
         SetGameTimeNote({});
+        return;
+    }
+    // Paused or resumed with LiveSplit's own hotkey: the run's clock follows from this tick, as
+    // it follows the plugin's Pause and Resume at theirs.
+    if (const auto tick = CurrentTick()) {
+        if (told == TimerPhase::Paused) {
+            run.Pause(*tick);
+        } else if (told == TimerPhase::Running) {
+            run.Resume(*tick);
+        }
     }
 }
 
@@ -319,6 +333,9 @@ void LiveSplitManager::AdoptAttempt(const Answer& answer) {
         return;
     }
     run.Adopt(answer.tick, *ticks);
+    if (phase == TimerPhase::Paused) {
+        run.Pause(answer.tick);
+    }
     RunGameTime::LineBuffer buffer;
     const std::string_view line = RunGameTime::SetGameTimeLine(*ticks, buffer);
     SetGameTimeNote(

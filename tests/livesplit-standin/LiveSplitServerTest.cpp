@@ -198,7 +198,10 @@ TEST_F(LiveSplitServerTest, WithRepliesOffQueriesGetNothingAndCommandsStillAct) 
     Client client(server->port());
     server->setReplies(false);
     client.send("getcurrenttimerphase\nping\nstarttimer\n");
-    server->settle();
+    // A connection just made may not be accepted yet: settling cannot be relied on here.
+    for (int i = 0; i < 500 && server->phase() != livesplit::TimerPhase::Running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(server->phase(), livesplit::TimerPhase::Running);
     server->setReplies(true);
     client.send("getsplitindex\n");

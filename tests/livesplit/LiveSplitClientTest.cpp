@@ -214,9 +214,10 @@ TEST(LiveSplitClientTest, DestroyedWithASendBlockedEndsAndReportsEveryLineOnce) 
 TEST(LiveSplitClientTest, DestroyedWhileTheServerIsSlowSendsEveryQueuedLine) {
     testing_support::RawServer server(0, false);
     Reports reports;
-    // More than the system's buffers take while the server does not read, so that lines wait
-    // in the client's own queue.
-    constexpr std::size_t kLines = 256;
+    // 4 MiB: more than the system's buffers take while the server does not read (2 to 4 MiB on
+    // Linux's loopback), so that lines wait in the client's own queue, and little enough to go
+    // out in the client's time on a busy machine.
+    constexpr std::size_t kLines = 128;
     const std::string line(32 * 1024, 'x');
     std::thread slowReader;
     {

@@ -31,6 +31,17 @@ class LiveSplitManagerTest : public testing_support::PluginInHost {
         return lines;
     }
 
+    // Ticks, a little apart in real time, while going() holds, at most `limit` times; true when
+    // it no longer holds.
+    template <typename Going>
+    bool TickWhile(int limit, Going going) {
+        for (int i = 0; i < limit && going(); ++i) {
+            ticks(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return !going();
+    }
+
     std::unique_ptr<livesplit::LiveSplitServer> server;
 };
 
@@ -91,21 +102,13 @@ TEST_F(LiveSplitManagerTest, AFreshLiveSplitAfterAReconnectionGetsNoGameTime) {
     run("speedrun_livesplit_start");
     run("sim_wait 1");
     run("expect livesplit starttimer");
+    const auto connected = [this] { return LiveSplitManager::Get(plugin.get()).IsConnected(); };
     server.reset();
-    for (int i = 0; i < 1000 && LiveSplitManager::Get(plugin.get()).IsConnected(); ++i) {
-        ticks(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(TickWhile(1000, connected));
     server = testing_support::StartEmbeddedLiveSplit(*host, port);
-    for (int i = 0; i < 2000 && !LiveSplitManager::Get(plugin.get()).IsConnected(); ++i) {
-        ticks(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    EXPECT_TRUE(TickWhile(2000, [&] { return !connected(); }));
     // Ticks go on while LiveSplit answers, and well after.
-    for (int i = 0; i < 120; ++i) {
-        ticks(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    TickWhile(120, [] { return true; });
     run("speedrun_livesplit_split");
     run("expect livesplit split");
     std::vector<std::string> gameTime;
@@ -116,6 +119,28 @@ TEST_F(LiveSplitManagerTest, AFreshLiveSplitAfterAReconnectionGetsNoGameTime) {
     }
     EXPECT_EQ(gameTime, std::vector<std::string>{});
     EXPECT_EQ(server->phase(), livesplit::TimerPhase::NotRunning);
+}
+
+// Paused and resumed with LiveSplit's own hotkey, 2 s apart: the plugin hears of each within a
+// tenth of a second or so, and the paused time does not count in game time either.
+TEST_F(LiveSplitManagerTest, AHandPauseInLiveSplitStopsTheRunsGameTimeToo) {
+    run("speedrun_livesplit_connect");
+    run("expect log Successfully connected");
+    run("sim_map lighthouse");
+    run("sim_tick 10");
+    run("speedrun_livesplit_start");
+    TickWhile(120, [] { return true; });
+    ASSERT_TRUE(server->pressHotkey("pause"));
+    TickWhile(240, [] { return true; });
+    ASSERT_TRUE(server->pressHotkey("pause"));
+    TickWhile(120, [] { return true; });
+    run("speedrun_livesplit_split");
+    run("expect livesplit starttimer,split");
+    server->settle();
+    const auto gameTime = server->gameTime();
+    ASSERT_TRUE(gameTime.has_value());
+    // 2 s of play, give or take the ticks it took to hear of the pause and the resume.
+    EXPECT_NEAR(livesplit::toSeconds(*gameTime), 2.0, 0.25);
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ class RawServer {
     asio::io_context context_;
     asio::ip::tcp::acceptor acceptor_;
     std::list<asio::ip::tcp::socket> sockets_;
-    std::array<char, 4096> buffer_{};
+    std::array<char, 64 * 1024> buffer_{};
     mutable std::mutex mutex_;
     std::string bytes_;
     std::thread thread_;
