@@ -181,6 +181,21 @@ TEST_F(FileTexts, DescriptionsWrapInsideTheWindow) {
     EXPECT_LE(input.overflow("Splitwright"), 0.0f);
 }
 
+// However many rules a segment has, its line names a few and counts the rest.
+TEST_F(FileTexts, TheLiveViewNamesSixRulesOfASegmentAndCountsTheRest) {
+    std::string file = "title \"Many\"\nkey many\nsplits 2\nstart event popup\n";
+    for (int i = 0; i < 10; ++i) {
+        file += "split segment 1 local_car_in " + std::to_string(i * 1000) + " 0 0 10 10 10 0\n";
+    }
+    writeMapFile("many.cfg", file + "split segment 2 int Stage becomes 3\n");
+    reload();
+    const auto& splitter = *map("many").autoSplitter;
+    const std::string first = splitter.DescribeSegmentEnd(1);
+    EXPECT_NE(first.find("(5000, 0, 0) or 4 more rules of the file"), std::string::npos) << first;
+    EXPECT_EQ(first.find("(6000, 0, 0)"), std::string::npos) << first;
+    EXPECT_EQ(splitter.DescribeSegmentEnd(2).find("more rules"), std::string::npos);
+}
+
 class FileRelay : public testing_support::MapFilesInHost {
   protected:
     void SetUp() override {
