@@ -83,11 +83,34 @@ bool MapViewBoxes::Contains(size_t index, float x, float y) const {
 
 size_t MapViewBoxes::Draw(ImDrawList& draw, const Frame& frame, int vertices,
                           MapViewLabels& labels) {
+    const int64_t allTested = CollectInView(frame);
+    const size_t leftOut = ChooseLooks(allTested <= vertices, vertices);
+    // The worst ranked first, so that the awaited box lies on top.
+    for (auto i = order.rbegin(); i != order.rend(); ++i) {
+        if (inView[*i].look != InView::Look::LeftOut) {
+            DrawOne(draw, frame, inView[*i]);
+        }
+    }
+    // The labels best ranked first, so that a merged label reads in the file's order.
+    for (const uint32_t i : order) {
+        const InView& box = inView[i];
+        const SplitVolume& volume = volumes[box.index];
+        const ViewPoint centre =
+            frame.transform.ToView(volume.centerX, volume.centerY, frame.middle);
+        if (box.look != InView::Look::LeftOut && centre.x >= frame.min.x &&
+            centre.x <= frame.max.x && centre.y >= frame.min.y && centre.y <= frame.max.y) {
+            labels.Add(box.rank, centre, RoomOf(volume, frame), volume.label.c_str(),
+                       ColourOf(box.rank));
+        }
+    }
+    return leftOut;
+}
+
+int64_t MapViewBoxes::CollectInView(const Frame& frame) {
     // Outlines a little past the canvas are clipped off by its region, not cut here.
     const ViewPoint clipMin{frame.min.x - 2.0f, frame.min.y - 2.0f};
     const ViewPoint clipMax{frame.max.x + 2.0f, frame.max.y + 2.0f};
     inView.clear();
-    std::array<uint32_t, MapViewLabels::kRanks> perRank{};
     int64_t allTested = 0;
     for (size_t i = 0; i < volumes.size(); ++i) {
         std::array<ViewPoint, 4> corners = footprints[i].corners;
@@ -121,21 +144,14 @@ size_t MapViewBoxes::Draw(ImDrawList& draw, const Frame& frame, int vertices,
             box.count = static_cast<uint8_t>(clipped.count);
             std::copy(clipped.points.begin(), clipped.points.end(), box.points.begin());
         }
-        ++perRank[static_cast<size_t>(box.rank)];
         allTested += TestedVertices(box.rank, box.count);
         inView.push_back(box);
     }
+    return allTested;
+}
 
-    // The best ranked first: a counting sort, stable within a rank.
-    std::array<uint32_t, MapViewLabels::kRanks> next{};
-    for (size_t rank = 1; rank < next.size(); ++rank) {
-        next[rank] = next[rank - 1] + perRank[rank - 1];
-    }
-    order.resize(inView.size());
-    for (uint32_t i = 0; i < inView.size(); ++i) {
-        order[next[static_cast<size_t>(inView[i].rank)]++] = i;
-    }
-    const bool everyBoxTested = allTested <= vertices;
+size_t MapViewBoxes::ChooseLooks(bool everyBoxTested, int vertices) {
+    MapViewLabels::OrderByRank(inView, order);
     int64_t left = vertices;
     size_t leftOut = 0;
     for (const uint32_t i : order) {
@@ -149,24 +165,6 @@ size_t MapViewBoxes::Draw(ImDrawList& draw, const Frame& frame, int vertices,
             left -= box.count;
         } else {
             ++leftOut;
-        }
-    }
-    // The worst ranked first, so that the awaited box lies on top.
-    for (auto i = order.rbegin(); i != order.rend(); ++i) {
-        if (inView[*i].look != InView::Look::LeftOut) {
-            DrawOne(draw, frame, inView[*i]);
-        }
-    }
-    // The labels best ranked first, so that a merged label reads in the file's order.
-    for (const uint32_t i : order) {
-        const InView& box = inView[i];
-        const SplitVolume& volume = volumes[box.index];
-        const ViewPoint centre =
-            frame.transform.ToView(volume.centerX, volume.centerY, frame.middle);
-        if (box.look != InView::Look::LeftOut && centre.x >= frame.min.x &&
-            centre.x <= frame.max.x && centre.y >= frame.min.y && centre.y <= frame.max.y) {
-            labels.Add(box.rank, centre, RoomOf(volume, frame), volume.label.c_str(),
-                       ColourOf(box.rank));
         }
     }
     return leftOut;

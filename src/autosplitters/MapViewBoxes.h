@@ -66,6 +66,11 @@ class MapViewBoxes {
         std::array<ViewPoint, 8> points;
     };
 
+    // Fills inView with the boxes on the canvas; returns the vertices all would take as tested.
+    int64_t CollectInView(const Frame& frame);
+    // Orders inView best ranked first and gives each box its look within `vertices`; returns
+    // how many are left out.
+    size_t ChooseLooks(bool everyBoxTested, int vertices);
     void DrawOne(ImDrawList& draw, const Frame& frame, const InView& box);
 
     std::vector<SplitVolume> volumes;

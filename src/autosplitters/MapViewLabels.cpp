@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -75,18 +74,7 @@ int MapViewLabels::MergeCellOf(ViewPoint at) const {
 // Best ranked first, so that a merged label's first text, place and colour are its best's.
 void MapViewLabels::Merge() {
     mergeHeads.assign(static_cast<size_t>(mergeColumns) * static_cast<size_t>(mergeRows), -1);
-    // A counting sort by rank, stable within one.
-    std::array<uint32_t, kRanks> next{};
-    for (const Label& label : labels) {
-        ++next[static_cast<size_t>(label.rank)];
-    }
-    for (uint32_t rank = 0, start = 0; rank < kRanks; ++rank) {
-        start += std::exchange(next[rank], start);
-    }
-    byRank.resize(labels.size());
-    for (uint32_t i = 0; i < labels.size(); ++i) {
-        byRank[next[static_cast<size_t>(labels[i].rank)]++] = i;
-    }
+    OrderByRank(labels, byRank);
     for (const uint32_t i : byRank) {
         Label& label = labels[i];
         const bool checkpoint = label.rank == Rank::Checkpoint;

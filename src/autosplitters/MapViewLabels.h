@@ -2,8 +2,10 @@
 //! one place are merged into one, and a label with no room left is left out.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "autosplitters/MapViewTransform.h"
@@ -56,6 +58,22 @@ class MapViewLabels {
     size_t LeftOut() const { return leftOut; }
     // "+N".
     static const char* MoreText(int more, char (&text)[16]);
+    // The indices of items (anything with a `rank`), best ranked first and in their own order
+    // within a rank.
+    template <typename Item>
+    static void OrderByRank(const std::vector<Item>& items, std::vector<uint32_t>& order) {
+        std::array<uint32_t, kRanks> next{};
+        for (const Item& item : items) {
+            ++next[static_cast<size_t>(item.rank)];
+        }
+        for (uint32_t rank = 0, start = 0; rank < kRanks; ++rank) {
+            start += std::exchange(next[rank], start);
+        }
+        order.resize(items.size());
+        for (uint32_t i = 0; i < items.size(); ++i) {
+            order[next[static_cast<size_t>(items[i].rank)]++] = i;
+        }
+    }
 
   private:
     struct Rect {
