@@ -143,23 +143,41 @@ def main(folder):
               f"{off['allocations']:.2f}, {on['allocations']:.2f} |")
 
     _, view = load(os.path.join(folder, "map_view.json"))
-    empty = micros(view["BM_OverlayFrame/view:0_median"])
-    shown = micros(view["BM_OverlayFrame/view:1_median"])
-    closed = micros(view["BM_OverlayFrame/view:2_median"])
+    empty = micros(view["BM_OverlayFrame/view:0/boxes:100_median"])
+    shown = micros(view["BM_OverlayFrame/view:1/boxes:100_median"])
+    closed = micros(view["BM_OverlayFrame/view:2/boxes:100_median"])
+    crowded = micros(view["BM_OverlayFrame/view:1/boxes:5000_median"])
     print("\n## Map View\n")
     print("One overlay frame of a window holding the map view of a map file with 100 boxes, the")
     print("local car and 7 more, against the same frame with an empty window (goal: the view")
-    print("adds at most 0.2 ms; closed, nothing that counts). Medians of three runs.\n")
+    print("adds at most 0.2 ms; closed, nothing that counts), and the same with 5,000 boxes in")
+    print("view, which the view draws within one draw list (plain shapes, thinned-out labels).")
+    print("Medians of three runs.\n")
     print("| frame | time | added by the view |")
     print("|---|---|---|")
     print(f"| empty window | {empty:.1f} µs | |")
     print(f"| view open | {shown:.1f} µs | {shown - empty:.1f} µs |")
     print(f"| view closed | {closed:.1f} µs | {closed - empty:.1f} µs |")
+    print(f"| view open, 5,000 boxes | {crowded:.1f} µs | {crowded - empty:.1f} µs |")
 
-    box = tick["BM_OrientedBoxContains"]
+    print("\n## A map file's boxes in a game tick\n")
+    print("One game tick of the stand-in host (one car) with a map file's splitter on and its")
+    print("run in segment 1 of 1,000: boxes that end the running segment, and boxes that end")
+    print("the others. The car stands clear of every box, so every box of the running segment")
+    print("is tested each tick. The tick tests only the running segment's rules, through an")
+    print("index, and reads the cars' places once (goal: boxes of other segments add nothing).")
+    print("Medians of three runs.\n")
+    print("| boxes of the running segment | boxes of other segments | tick |")
+    print("|---|---|---|")
+    for running, others in ((1, 0), (1, 16000), (16000, 0)):
+        ticked = tick[f"BM_MapFileTick/running:{running}/others:{others}_median"]
+        print(f"| {running:,} | {others:,} | {micros(ticked):.1f} µs |")
+
+    box = tick["BM_OrientedBoxContains_median"]
     print("\n## Trigger volumes\n")
     print(f"`OrientedBox::Contains`: {box['real_time']:.1f} {box['time_unit']} per call "
-          "(called at most once per tick).")
+          "(a built-in splitter calls it at most once a tick; a map file's splitter once a tick")
+    print("for each box of the running segment that lies within reach of a car).")
 
 
 if __name__ == "__main__":

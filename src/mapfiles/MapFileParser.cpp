@@ -677,24 +677,31 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
         return false;
     }
     const std::string& word = words[at].text;
-    if (CharacterCount(word) > maxLength) {
-        Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
-        return false;
-    }
     if (word.empty()) {
         Error(std::string(what) + " is empty");
+        return false;
+    }
+    if (!CheckText(word, what, maxLength)) {
+        return false;
+    }
+    text = word;
+    ++at;
+    return true;
+}
+
+bool MapFileParser::CheckText(const std::string& word, const char* what, size_t maxLength) {
+    if (ShownText(word) != word) {
+        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
+        return false;
+    }
+    if (CharacterCount(word) > maxLength) {
+        Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
         return false;
     }
     if (!IsPlainText(word)) {
         Error(std::string(what) + " holds a control character");
         return false;
     }
-    if (ShownText(word) != word) {
-        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
-        return false;
-    }
-    text = word;
-    ++at;
     return true;
 }
 
@@ -734,8 +741,7 @@ bool MapFileParser::ReadValue(const std::vector<Word>& words, size_t& at, ValueT
             break;
         }
         case ValueType::String:
-            if (word.text.size() > kMaxString || !IsPlainText(word.text)) {
-                Error("a string value is at most 256 plain characters");
+            if (!CheckText(word.text, "a string value", kMaxString)) {
                 return false;
             }
             value = word.text;

@@ -64,6 +64,9 @@ class MapFileParser {
     bool ReadSegmentValue(const std::vector<Word>& words, size_t& at, SegmentValue& value);
     bool ReadText(const std::vector<Word>& words, size_t& at, const char* what, size_t maxLength,
                   std::string& text);
+    // UTF-8 text of at most maxLength characters, none of them a control character; false
+    // after reporting what is wrong.
+    bool CheckText(const std::string& word, const char* what, size_t maxLength);
     bool Expect(const std::vector<Word>& words, size_t at, const char* what);
     bool End(const std::vector<Word>& words, size_t at);
     void Error(std::string message);

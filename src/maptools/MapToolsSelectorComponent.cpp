@@ -66,13 +66,15 @@ void MapToolsSelectorComponent::PrintCarPlace() const {
         plugin->cvarManager->log("Car: there is no car, or its location is not a number.");
         return;
     }
-    // The condition and the action on lines of their own, ready to paste after "split segment
-    // N " and "checkpoint N ".
     plugin->cvarManager->log("Car: " + place->Text());
     if (!place->FitsAMapFile()) {
+        // Lines the parser would refuse are not offered for pasting.
         plugin->cvarManager->log(
             "Car: more than 10000000 from 0 on an axis: a map file cannot hold this place.");
+        return;
     }
+    // The condition and the action on lines of their own, ready to paste after "split segment
+    // N " and "checkpoint N ".
     plugin->cvarManager->log(place->BoxCondition());
     plugin->cvarManager->log(place->CheckpointAction());
 }

@@ -165,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that are not UTF-8 are shown, never echoed.
         BadFile{Valid("teleport\xFF\xC3 1\n"), 6, "unknown word 'teleport\\xFF\\xC3'"},
         BadFile{"title \"Z\xC3\xAB\xED\xA0\x80\"\nkey k\nsplits 3\n" + std::string(kRules), 1,
-                "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"}));
+                "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"},
+        // String values are text too, whether written or compared.
+        BadFile{Valid("on goal set string Clock \"0\xC3:00\"\n"), 6,
+                "a string value is not UTF-8 text: '0\\xC3:00'"},
+        BadFile{Valid("reset string Clock becomes \"\xFF\"\n"), 6,
+                "a string value is not UTF-8 text: '\\xFF'"}));
 
 // A name line is wrong in one way each; the file is otherwise valid (3 splits).
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +247,32 @@ TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
         EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
         if (!loads) {
             EXPECT_EQ(Errors(result), "1: title is longer than 64 characters\n");
+        }
+    }
+}
+
+TEST(MapFileParser, AStringValueLimitCountsCharactersNotBytes) {
+    struct Case {
+        size_t characters;
+        bool loads;
+    };
+    for (const auto& [characters, loads] : {Case{200, true}, Case{256, true}, Case{257, false}}) {
+        // "\xC3\xA9" is "é", two bytes in UTF-8.
+        std::string text;
+        for (size_t i = 0; i < characters; ++i) {
+            text += "\xC3\xA9";
+        }
+        const auto result =
+            MapFileParser::Parse(Valid("reset_map set string Clock \"" + text +
+                                       "\"\non goal set string Clock \"" + text + "\"\n"));
+        EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
+        if (loads) {
+            EXPECT_EQ(std::get<mapfile::VariableWrite>(result.map->resetActions.at(0)).value,
+                      mapfile::Value(text));
+        } else {
+            EXPECT_EQ(Errors(result),
+                      "6: a string value is longer than 256 characters\n"
+                      "7: a string value is longer than 256 characters\n");
         }
     }
 }
