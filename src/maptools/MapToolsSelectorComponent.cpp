@@ -290,10 +290,12 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
         if (!nextChosen && chosenValid) {
             chosenGone = "\"" + chosenTitle + "\", the chosen map, is gone: no file gives key '" +
                          chosenKey + "' now; \"" + mapTitles.front() + "\" is chosen.";
-            Log(chosenGone);
             problems.insert(problems.begin(), chosenGone);
         }
         reloadProblems = std::move(problems);
+    }
+    if (!chosenGone.empty()) {
+        Log(chosenGone);
     }
     if (settings) {
         for (auto* map : adopted) {
