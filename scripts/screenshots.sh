@@ -4,9 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-kordane=build/release/kordane
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# Each picture from a fresh host folder: the settings a run saves (the chosen map, an enabled
+# auto splitter, a connection at load) would change the next one.
+kordane() {
+    rm -rf "$home" && mkdir "$home"
+    build/release/kordane --kordane-path "$home" "$@"
+}
 out=docs/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.png
@@ -22,18 +27,18 @@ scene=(-c "sim_map orvelsgiant" -c "sim_kismet Level int 1" -c "sim_kismet Timin
        -c "sim_kismet Timing bool true" -c "sim_wait 3" -c "sim_kismet Level int 2"
        -c "sim_wait 4" -c "sim_kismet Level int 3" -c "sim_wait 2")
 
-"$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
-mapfile -t tabs < <("$kordane" --kordane-path "$home" "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')
+kordane "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
+mapfile -t tabs < <(kordane "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')
 for tab in "${tabs[@]}"; do
     slug=$(echo "$tab" | tr 'A-Z ' 'a-z-')
-    "$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_tab $tab" -c "sim_tick 4" \
+    kordane "${scene[@]}" -c "ui_tab $tab" -c "sim_tick 4" \
         -c "ui_screenshot $out/$slug.png" >/dev/null
     echo "$out/$slug.png"
 done
 echo "$out/window.png"
 
 # The map view during a Speed Jump Rings 2 run: two sections done, the third's end awaited.
-"$kordane" --kordane-path "$home" -c "livesplit_segments 11" -c "speedrun_livesplit_connect" \
+kordane -c "livesplit_segments 11" -c "speedrun_livesplit_connect" \
     -c ui_open -c "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"" -c "sim_map sjr2" \
     -c "sim_kismet displaytimer string 01:07" -c "sim_tick 2" \
     -c "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map" \

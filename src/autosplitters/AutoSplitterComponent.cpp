@@ -127,12 +127,21 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
     bool on = value;
     if (ImGui::Checkbox(label, &on)) {
         value = on;
+        SaveSwitches();
     }
     if (!description.empty()) {
         BeginDisabled(!on);
         ImGui::TextWrapped("%s", description.c_str());
         EndDisabled(!on);
     }
+}
+
+void AutoSplitterComponent::SaveSwitches() {
+    plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
+        if (saveSwitches) {
+            saveSwitches();
+        }
+    }));
 }
 
 void AutoSplitterComponent::Render() {
@@ -146,6 +155,7 @@ void AutoSplitterComponent::Render() {
     if (connected && isEnabled) {
         if (ImGui::Button("Disable Auto Splitter For This Map")) {
             isEnabled = false;
+            SaveSwitches();
         }
         VerticalGap();
         // First under the button: what a runner whose timer did not split looks for.
@@ -166,6 +176,9 @@ void AutoSplitterComponent::Render() {
             plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
                 OnEnable();
                 isEnabled = true;
+                if (saveSwitches) {
+                    saveSwitches();
+                }
             }));
         }
     } else {
@@ -185,6 +198,11 @@ void AutoSplitterComponent::RenderLiveView(int32_t now) {
     const int32_t total = GetSplitCount();
     if (now == 0) {
         ImGui::Text("Waiting for the start (%d split%s).", total, total == 1 ? "" : "s");
+        if (startMissed) {
+            WrappedColoredText(ImVec4(1, 0.75f, 0.2f, 1),
+                               "Reset Map to start a run: this map's start needs a match that "
+                               "begins while its auto splitter is enabled.");
+        }
         ImGui::TextWrapped("Starts when: %s", DescribeSegmentEnd(0).c_str());
     } else if (now > total) {
         ImGui::Text("Run complete: %d of %d split%s.", total, total, total == 1 ? "" : "s");

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -64,6 +65,13 @@ class AutoSplitterComponent : public PluginComponentBase {
     // The map's title, for the lines about decisions LiveSplit did not hear. Set once by the
     // map's tools before the splitter is used.
     std::string mapTitle;
+    // Set once by the map chooser before the panel is drawn: saves the four switches above as
+    // the host's settings. Called on the game thread after the panel changed one; may be empty.
+    std::function<void()> saveSwitches;
+    // Set by a map whose start rule needs a match that begins while the splitter is enabled
+    // (game thread): it was enabled too late in this one, and the panel says how to start.
+    std::atomic<bool> startMissed{false};
+
     // The picture of what the rules test. A splitter that tests boxes gives them in its
     // constructor, the map's tools give the checkpoints in theirs.
     MapView mapView;
@@ -84,6 +92,8 @@ class AutoSplitterComponent : public PluginComponentBase {
     // " at segment N", or " after the complete run" once the last segment has ended.
     std::string At(int32_t atSegment) const;
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
+    // Hands saveSwitches to the game thread.
+    void SaveSwitches();
     // Segment out of the total, what ends it, and the last decision.
     void RenderLiveView(int32_t now);
 

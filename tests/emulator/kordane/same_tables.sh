@@ -20,6 +20,8 @@ tables() {
 play() { # NAME SCRIPT [OPTIONS...]
     local name=$1 file=$2
     shift 2
+    # A fresh host folder: what an earlier run saved would change this one.
+    rm -rf "$work/home-$name"
     if ! "$@" --kordane-path "$work/home-$name" --livesplit-port 0 --exec "$file" \
         > "$work/$name.out" 2>&1; then
         echo "FAILED: $file ($name) did not pass; its output is in $work/$name.out"
