@@ -13,6 +13,7 @@
 #include "host/CarWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/ServerWrapper.h"
+#include "practice/GhostPicture.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ void MapView::Capture(GameWrapper& game) {
     scene.balls.swap(collectedBalls);
 }
 
-void MapView::Render(int32_t segment, int32_t splits) {
+void MapView::Render(int32_t segment, int32_t splits, const GhostPicture* practiceGhost) {
     if (!ImGui::TreeNode("Map View")) {
         return;
     }
+    ghost = practiceGhost;
     drawn.Drawn();
     {
         std::lock_guard lock(sceneMutex);
@@ -112,7 +114,7 @@ void MapView::Render(int32_t segment, int32_t splits) {
         shown.otherCars.assign(scene.otherCars.begin(), scene.otherCars.end());
         shown.balls.assign(scene.balls.begin(), scene.balls.end());
     }
-    if (volumes.empty()) {
+    if (volumes.empty() && !ghost) {
         ImGui::TextUnformatted("This map's auto splitter tests no boxes.");
     } else {
         DrawCanvas(segment, splits);
@@ -126,6 +128,7 @@ void MapView::Render(int32_t segment, int32_t splits) {
         ImGui::SetClipboardText(shown.localCar.BoxCondition().c_str());
     }
     EndDisabled(!shown.hasLocalCar);
+    ghost = nullptr;
     ImGui::TreePop();
 }
 
@@ -170,7 +173,11 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
 
     const ImGuiIO& io = ImGui::GetIO();
     if (fitted) {
-        transform = MapViewTransform::Fit(Bounds(), {size.x, size.y}, kMargin);
+        WorldBounds bounds = Bounds();
+        if (ghost) {
+            ghost->AddTo(bounds);
+        }
+        transform = MapViewTransform::Fit(bounds, {size.x, size.y}, kMargin);
     }
     if (hovered && io.MouseWheel != 0.0f) {
         transform.ZoomAbout({io.MousePos.x, io.MousePos.y}, middle,
@@ -240,6 +247,9 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
         draw.AddCircleFilled(at, 3.5f, kCheckpoint);
         draw.AddText(ImVec2(at.x + 5.0f, at.y - 7.0f), kCheckpoint,
                      Numbered(place.checkpoint, number));
+    }
+    if (ghost) {
+        ghost->Draw(draw, transform, middle);
     }
     for (const Vector& ball : shown.balls) {
         bool inside = false;

@@ -13,6 +13,7 @@
 
 class GameClock;
 class GameWrapper;
+struct GhostPicture;
 
 // The volumes and checkpoints are given once, before the view is first drawn, and never
 // change. Capture runs on the game thread and copies the cars and balls under sceneMutex, once
@@ -42,9 +43,10 @@ class MapView {
 
     // Game thread, on a car's input report.
     void Capture(GameWrapper& game);
-    // The collapsible node with the picture (when the splitter tests boxes) and its buttons;
-    // segment is the running one of a run of `splits` splits.
-    void Render(int32_t segment, int32_t splits);
+    // The collapsible node with the picture (when the splitter tests boxes, or while
+    // practising: ghost is then given, with or without a path) and its buttons; segment is the
+    // running one of a run of `splits` splits.
+    void Render(int32_t segment, int32_t splits, const GhostPicture* ghost = nullptr);
 
   private:
     struct Scene {
@@ -73,6 +75,8 @@ class MapView {
 
     // Overlay only.
     Scene shown;
+    // The practice ghost of the frame being drawn; null when not practising.
+    const GhostPicture* ghost = nullptr;
     MapViewTransform transform;
     // Follows the map until the wheel or a drag moves the view; "Fit" puts it back.
     bool fitted = true;

@@ -19,6 +19,8 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     // map files, then registers speedrun_maptools_global_reset and
     // speedrun_maptools_reload_maps.
     explicit MapToolsSelectorComponent(Splitwright* plugin);
+    // Tells practice that no map is chosen any more.
+    ~MapToolsSelectorComponent() override;
 
     // Every map hears every event; only an enabled auto splitter acts on it.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
