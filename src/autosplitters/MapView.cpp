@@ -145,6 +145,22 @@ WorldBounds MapView::Bounds() const {
     return bounds;
 }
 
+WorldBounds MapView::FitBounds(int32_t segment, int32_t splits) const {
+    if (!ghost) {
+        return Bounds();
+    }
+    WorldBounds bounds = ghost->path ? WorldBounds() : Bounds();
+    ghost->AddTo(bounds);
+    for (const SplitVolume& volume : volumes) {
+        if (ghost->path && volume.AwaitedIn(segment, splits)) {
+            for (const ViewPoint& corner : FootprintCorners(volume)) {
+                bounds.Add(corner.x, corner.y);
+            }
+        }
+    }
+    return bounds;
+}
+
 void MapView::DrawCanvas(int32_t segment, int32_t splits) {
     const float width = std::max(ImGui::GetContentRegionAvail().x, 120.0f);
     const ImVec2 size(width, std::clamp(width * 0.75f, 160.0f, 480.0f));
@@ -173,11 +189,7 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
 
     const ImGuiIO& io = ImGui::GetIO();
     if (fitted) {
-        WorldBounds bounds = Bounds();
-        if (ghost) {
-            ghost->AddTo(bounds);
-        }
-        transform = MapViewTransform::Fit(bounds, {size.x, size.y}, kMargin);
+        transform = MapViewTransform::Fit(FitBounds(segment, splits), {size.x, size.y}, kMargin);
     }
     if (hovered && io.MouseWheel != 0.0f) {
         transform.ZoomAbout({io.MousePos.x, io.MousePos.y}, middle,

@@ -56,6 +56,9 @@ class MapView {
         std::vector<Vector> balls;
     };
 
+    // What a fitted view shows: while a segment with a best attempt is practised, where it
+    // began, the best's path and the box that ends it; otherwise Bounds (and the ghost).
+    WorldBounds FitBounds(int32_t segment, int32_t splits) const;
     void DrawCanvas(int32_t segment, int32_t splits);
     void DrawInChild(int32_t segment, int32_t splits, ViewPoint size);
 

@@ -3,7 +3,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -36,16 +35,17 @@ int32_t PracticePanel::PlottedSegment(const PracticeView& view) const {
     if (picked > 0) {
         return picked;
     }
-    return view.segment > 0 ? view.segment : view.lastSegment;
+    return view.running.segment > 0 ? view.running.segment : view.lastSegment;
 }
 
 bool PracticePanel::Render(const PracticeView& view, const SegmentRecords::Segment* running,
                            const SegmentRecords::Segment* plotted,
                            const AutoSplitterComponent& splitter, int64_t now) {
-    if (view.segment > 0) {
-        const int64_t ticks = std::max<int64_t>(now - view.segmentStart, 0);
-        ImGui::Text("Practising segment %d of %d: %s", view.segment, view.splits,
-                    splitter.GetSegmentName(view.segment).c_str());
+    const PracticedSegment& practised = view.running;
+    if (practised.segment > 0) {
+        const int64_t ticks = std::max<int64_t>(now - practised.start, 0);
+        ImGui::Text("Practising segment %d of %d: %s", practised.segment, practised.splits,
+                    splitter.GetSegmentName(practised.segment).c_str());
         ImGui::TextUnformatted("Time:");
         ImGui::SameLine();
         const bool behind = running && running->HasBest() && ticks > running->best;
@@ -87,7 +87,7 @@ void PracticePanel::RenderPlot(const PracticeView& view, const SegmentRecords::S
         if (ImGui::Selectable("the attempt's", picked == 0)) {
             picked = 0;
         }
-        for (int32_t each = 1; each <= view.splits; ++each) {
+        for (int32_t each = 1; each <= view.running.splits; ++each) {
             if (ImGui::Selectable(SegmentLabel(splitter, each).c_str(), picked == each)) {
                 picked = each;
             }
@@ -111,7 +111,8 @@ void PracticePanel::RenderPlot(const PracticeView& view, const SegmentRecords::S
     const std::string overlay = "last " + std::to_string(seconds.size()) + ", best " +
                                 practice::SecondsText(plotted->best) + " s";
     ImGui::PlotLines("##times", seconds.data(), static_cast<int>(seconds.size()), 0,
-                     overlay.c_str(), low, high, ImVec2(-FLT_MIN, kPlotHeight));
+                     overlay.c_str(), low, high,
+                     ImVec2(ImGui::GetContentRegionAvail().x, kPlotHeight));
     // The best as a line across the plot, where PlotLines puts that value.
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();

@@ -91,14 +91,11 @@ void PracticeSession::Begin(AutoSplitterComponent& splitter, int32_t segment, st
     }
     splitter.segment = segment;
     attempt.emplace();
-    attempt->key = splitter.mapKey;
-    attempt->title = splitter.mapTitle;
-    attempt->splits = splits;
-    attempt->segment = segment;
-    attempt->segmentStart = plugin->Clock().TotalTicks();
+    attempt->running = {splitter.mapKey, splitter.mapTitle, splits, segment,
+                        plugin->Clock().TotalTicks()};
     std::lock_guard lock(mutex);
     view.origin = std::move(origin);
-    if (view.key != attempt->key) {
+    if (view.running.key != attempt->running.key) {
         view.lastSegment = 0;
     }
     PublishAttempt();
@@ -112,15 +109,11 @@ void PracticeSession::End() {
 
 void PracticeSession::PublishAttempt() {
     if (!attempt) {
-        view.segment = 0;
+        view.running.segment = 0;
         return;
     }
-    view.key = attempt->key;
-    view.title = attempt->title;
-    view.splits = attempt->splits;
-    view.segment = attempt->segment;
-    view.segmentStart = attempt->segmentStart;
-    view.segmentStartPlace = CarPlace();
+    view.running = attempt->running;
+    view.startPlace = CarPlace();
 }
 
 void PracticeSession::OnStart(AutoSplitterComponent& splitter) {
@@ -132,22 +125,24 @@ void PracticeSession::OnStart(AutoSplitterComponent& splitter) {
 }
 
 void PracticeSession::OnReset(AutoSplitterComponent& splitter) {
-    if (attempt && attempt->key == splitter.mapKey) {
+    if (attempt && attempt->running.key == splitter.mapKey) {
         End();
     }
 }
 
 void PracticeSession::OnSplit(AutoSplitterComponent& splitter, int32_t closedSegment) {
-    if (!attempt || attempt->key != splitter.mapKey || attempt->segment != closedSegment) {
+    if (!attempt || attempt->running.key != splitter.mapKey ||
+        attempt->running.segment != closedSegment) {
         return;
     }
+    PracticedSegment& running = attempt->running;
     const int64_t now = plugin->Clock().TotalTicks();
-    const int64_t ticks = now - attempt->segmentStart;
+    const int64_t ticks = now - running.start;
     SegmentRecords::Comparison comparison;
     {
         std::lock_guard lock(mutex);
-        comparison = records[attempt->key].Add(closedSegment, ticks);
-        Best& best = bests[attempt->key][closedSegment];
+        comparison = records[running.key].Add(closedSegment, ticks);
+        Best& best = bests[running.key][closedSegment];
         if (!best.path || ticks < best.ticks) {
             best = {ticks, std::make_shared<const GhostPath>(std::move(attempt->path))};
         }
@@ -155,17 +150,17 @@ void PracticeSession::OnSplit(AutoSplitterComponent& splitter, int32_t closedSeg
         view.lastTicks = ticks;
         view.lastComparison = comparison;
     }
-    Log("Practice: " + attempt->title + ", segment " + std::to_string(closedSegment) + ": " +
+    Log("Practice: " + running.title + ", segment " + std::to_string(closedSegment) + ": " +
         practice::SecondsText(ticks) + " s (" + comparison.Text() + ")");
-    files.Append(attempt->key, practicecsv::Row(practice::UtcNowText(), closedSegment, ticks,
-                                                comparison.IsBest()));
-    if (closedSegment >= attempt->splits) {
+    files.Append(running.key, practicecsv::Row(practice::UtcNowText(), closedSegment, ticks,
+                                               comparison.IsBest()));
+    if (closedSegment >= running.splits) {
         End();
         return;
     }
     // The next segment begins on the tick that closed this one.
-    attempt->segment = closedSegment + 1;
-    attempt->segmentStart = now;
+    running.segment = closedSegment + 1;
+    running.start = now;
     attempt->path = {};
     attempt->lastRecorded = now;
     std::lock_guard lock(mutex);
@@ -267,15 +262,13 @@ void PracticeSession::RenderPanel(const AutoSplitterComponent& splitter) {
     bool hasPlotted = false;
     {
         std::lock_guard lock(mutex);
-        if (view.key == splitter.mapKey) {
+        if (view.running.key == splitter.mapKey) {
             shown = view;
         } else {
-            shown.key = splitter.mapKey;
-            shown.title = splitter.mapTitle;
-            shown.splits = splitter.GetSplitCount();
+            shown.running = {splitter.mapKey, splitter.mapTitle, splitter.GetSplitCount()};
         }
-        if (const auto found = records.find(shown.key); found != records.end()) {
-            if (const auto* record = found->second.Find(shown.segment)) {
+        if (const auto found = records.find(shown.running.key); found != records.end()) {
+            if (const auto* record = found->second.Find(shown.running.segment)) {
                 running = *record;
                 hasRunning = true;
             }
@@ -297,13 +290,13 @@ std::optional<GhostPicture> PracticeSession::Ghost(const std::string& key) const
     }
     GhostPicture picture;
     std::lock_guard lock(mutex);
-    if (view.key != key || view.segment == 0) {
+    if (view.running.key != key || view.running.segment == 0) {
         return picture;
     }
-    picture.start = view.segmentStartPlace;
-    picture.elapsed = plugin->Clock().TotalTicks() - view.segmentStart;
+    picture.start = view.startPlace;
+    picture.elapsed = plugin->Clock().TotalTicks() - view.running.start;
     if (const auto map = bests.find(key); map != bests.end()) {
-        if (const auto best = map->second.find(view.segment); best != map->second.end()) {
+        if (const auto best = map->second.find(view.running.segment); best != map->second.end()) {
             picture.path = best->second.path;
         }
     }

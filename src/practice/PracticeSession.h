@@ -23,6 +23,23 @@ class MapToolsComponent;
 class Splitwright;
 struct SaveSlot;
 
+namespace practice {
+
+// The attempt being driven. Game thread only.
+struct Attempt {
+    PracticedSegment running;
+    GhostPath path;
+    int64_t lastRecorded = -1;
+};
+
+// The fastest attempt of a segment in this session, with its path.
+struct Best {
+    int64_t ticks = 0;
+    std::shared_ptr<const GhostPath> path;
+};
+
+}  // namespace practice
+
 // Belongs to the plugin object, which makes it before its components and destroys it after
 // them. Everything but Render*, Ghost and IsOn runs on the game thread. The overlay reads what
 // the game thread publishes under `mutex` (the view, the records, the best paths); the path
@@ -74,20 +91,8 @@ class PracticeSession {
     std::optional<GhostPicture> Ghost(const std::string& key) const;
 
   private:
-    struct Attempt {
-        std::string key;
-        std::string title;
-        int32_t splits = 0;
-        int32_t segment = 0;
-        int64_t segmentStart = 0;
-        GhostPath path;
-        int64_t lastRecorded = -1;
-    };
-    // The fastest attempt of a segment in this session, with its path.
-    struct Best {
-        int64_t ticks = 0;
-        std::shared_ptr<const GhostPath> path;
-    };
+    using Attempt = practice::Attempt;
+    using Best = practice::Best;
 
     void SetOn(bool value);
     void Begin(AutoSplitterComponent& splitter, int32_t segment, std::string origin,

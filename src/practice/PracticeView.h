@@ -9,17 +9,23 @@
 #include "autosplitters/MapViewTransform.h"
 #include "practice/SegmentRecords.h"
 
-struct PracticeView {
-    // The map of the running or the last attempt; empty before the first.
+// A segment of a map being practised, and the tick it began on.
+struct PracticedSegment {
     std::string key;
     std::string title;
     int32_t splits = 0;
-    // The running segment; 0 while no attempt runs.
+    // 0 while no attempt runs.
     int32_t segment = 0;
-    // GameClock::TotalTicks when the running segment began.
-    int64_t segmentStart = 0;
-    // Where the car was then.
-    std::optional<ViewPoint> segmentStartPlace;
+    // GameClock::TotalTicks when the segment began.
+    int64_t start = 0;
+};
+
+struct PracticeView {
+    // The running segment; the map of the last attempt, segment 0, while none runs; all empty
+    // before the first.
+    PracticedSegment running;
+    // Where the car was when the running segment began.
+    std::optional<ViewPoint> startPlace;
     // What speedrun_practice_again loads: "checkpoint 3", "slot 2", "the map's start"; empty
     // before the first attempt.
     std::string origin;
