@@ -99,10 +99,17 @@ std::string PracticeCsvFiles::Write(const std::filesystem::path& path, const std
         return "it cannot be read (" + read.error + ")";
     }
     std::string text = read.text;
+    // A file a spreadsheet saved with Windows' line ends goes on with them.
+    const char* lineEnd = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     if (text.empty()) {
-        text = std::string(practicecsv::kHeader) + "\n";
+        text = std::string(practicecsv::kHeader) + lineEnd;
     } else if (text.back() != '\n') {
-        text += '\n';
+        text += lineEnd;
     }
-    return wholefile::Write(path, text + rows);
+    for (size_t start = 0; start < rows.size();) {
+        const size_t end = rows.find('\n', start);
+        text.append(rows, start, end - start).append(lineEnd);
+        start = end + 1;
+    }
+    return wholefile::Write(path, text);
 }

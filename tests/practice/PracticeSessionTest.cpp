@@ -209,10 +209,11 @@ TEST_F(PracticeTest, NothingIsRelayedWhilePractising) {
 
 TEST_F(PracticeTest, BestsAreReadBackFromTheFilesWhenThePluginLoads) {
     std::filesystem::create_directories(csv("sjr2").parent_path());
-    std::ofstream(csv("sjr2")) << "utc time,segment,ticks,seconds,best\n"
-                                  "2025-03-01 10:04:59,3,1200,10.000,yes\n"
-                                  "a note of mine\n"
-                                  "2025-03-01 10:05:30,3,1100,9.167,yes\n";
+    // As a spreadsheet on Windows saves it, with a line of the runner's own.
+    std::ofstream(csv("sjr2"), std::ios::binary) << "utc time,segment,ticks,seconds,best\r\n"
+                                                    "2025-03-01 10:04:59,3,1200,10.000,yes\r\n"
+                                                    "a note of mine\r\n"
+                                                    "2025-03-01 10:05:30,3,1100,9.167,yes";
     restart();
     EXPECT_TRUE(
         logged("sjr2.csv: line 3 holds no practice time; it is left out of the bests and "
@@ -225,8 +226,9 @@ TEST_F(PracticeTest, BestsAreReadBackFromTheFilesWhenThePluginLoads) {
     ticks(1);
     EXPECT_TRUE(logged("segment 3: 9.167 s (best 9.167, +0.000)")) << log();
     const std::string rows = read(csv("sjr2"));
-    EXPECT_NE(rows.find("a note of mine\n"), std::string::npos) << "the runner's line is kept";
-    EXPECT_NE(rows.find(",3,1100,9.167,no\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("a note of mine\r\n"), std::string::npos) << "the runner's line is kept";
+    EXPECT_NE(rows.find("9.167,yes\r\n2"), std::string::npos) << rows;
+    EXPECT_TRUE(rows.ends_with(",3,1100,9.167,no\r\n")) << rows;
 }
 
 TEST_F(PracticeTest, AFolderThatCannotBeWrittenIsSaidOnceAndPracticeGoesOnInMemory) {
