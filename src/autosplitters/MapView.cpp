@@ -146,13 +146,17 @@ WorldBounds MapView::Bounds() const {
 }
 
 WorldBounds MapView::FitBounds(int32_t segment, int32_t splits) const {
-    if (!ghost) {
-        return Bounds();
+    if (!ghost || !ghost->path) {
+        WorldBounds bounds = Bounds();
+        if (ghost) {
+            ghost->AddTo(bounds);
+        }
+        return bounds;
     }
-    WorldBounds bounds = ghost->path ? WorldBounds() : Bounds();
+    WorldBounds bounds;
     ghost->AddTo(bounds);
     for (const SplitVolume& volume : volumes) {
-        if (ghost->path && volume.AwaitedIn(segment, splits)) {
+        if (volume.AwaitedIn(segment, splits)) {
             for (const ViewPoint& corner : FootprintCorners(volume)) {
                 bounds.Add(corner.x, corner.y);
             }

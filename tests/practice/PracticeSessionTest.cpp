@@ -258,6 +258,20 @@ TEST_F(PracticeTest, AFolderThatCannotBeWrittenIsSaidOnceAndPracticeGoesOnInMemo
     EXPECT_NE(rows.find(",3,701,5.842,no\n"), std::string::npos) << rows;
 }
 
+TEST_F(PracticeTest, TheMapViewDrawsEveryMapWhilePractising) {
+    run("speedrun_livesplit_connect");
+    run("expect log Successfully connected");
+    run("ui_open");
+    run("ui_pick_map giant \"Orvel's Giant Rings\"");
+    run("sim_map orvelsgiant");
+    run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
+    run("ui_click Map Tools/Auto Splitter/Map View");
+    run("expect ui_text This map's auto splitter tests no boxes.");
+    EXPECT_FALSE(attempt("ui_click Map Tools/Auto Splitter/Map View/Fit").ok);
+    run("speedrun_practice 1");
+    run("ui_click Map Tools/Auto Splitter/Map View/Fit");
+}
+
 TEST_F(PracticeTest, TheGhostIsWhereTheBestAttemptWasAsManyTicksIn) {
     practiseSjr2();
     EXPECT_FALSE(practice().Ghost("sjr2")->path) << "no attempt yet";
