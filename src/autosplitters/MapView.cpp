@@ -12,6 +12,7 @@
 #include "host/CarWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/ServerWrapper.h"
+#include "practice/GhostPicture.h"
 
 namespace {
 
@@ -100,10 +101,11 @@ void MapView::Capture(GameWrapper& game) {
     scene.balls.swap(collectedBalls);
 }
 
-void MapView::Render(int32_t segment, int32_t splits) {
+void MapView::Render(int32_t segment, int32_t splits, const GhostPicture* practiceGhost) {
     if (!ImGui::TreeNode("Map View")) {
         return;
     }
+    ghost = practiceGhost;
     drawn.Drawn();
     {
         std::lock_guard lock(sceneMutex);
@@ -112,7 +114,7 @@ void MapView::Render(int32_t segment, int32_t splits) {
         shown.otherCars.assign(scene.otherCars.begin(), scene.otherCars.end());
         shown.balls.assign(scene.balls.begin(), scene.balls.end());
     }
-    if (Volumes().empty()) {
+    if (Volumes().empty() && !ghost) {
         ImGui::TextUnformatted("This map's auto splitter tests no boxes.");
     } else {
         DrawCanvas(segment, splits);
@@ -128,6 +130,7 @@ void MapView::Render(int32_t segment, int32_t splits) {
         ImGui::SetClipboardText(shown.localCar.BoxCondition().c_str());
     }
     EndDisabled(!copyable);
+    ghost = nullptr;
     ImGui::TreePop();
 }
 
@@ -148,6 +151,26 @@ void MapView::ShowCheckpoints(std::vector<CheckpointPlace> places) {
     for (const CheckpointPlace& place : checkpoints) {
         checkpointTexts.push_back(std::to_string(place.checkpoint));
     }
+}
+
+WorldBounds MapView::FitBounds(int32_t segment, int32_t splits) const {
+    if (!ghost || !ghost->path) {
+        WorldBounds bounds = Bounds();
+        if (ghost) {
+            ghost->AddTo(bounds);
+        }
+        return bounds;
+    }
+    WorldBounds bounds;
+    ghost->AddTo(bounds);
+    for (const SplitVolume& volume : Volumes()) {
+        if (volume.AwaitedIn(segment, splits)) {
+            for (const ViewPoint& corner : FootprintCorners(volume)) {
+                bounds.Add(corner.x, corner.y);
+            }
+        }
+    }
+    return bounds;
 }
 
 void MapView::DrawCanvas(int32_t segment, int32_t splits) {
@@ -183,7 +206,7 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
 
     const ImGuiIO& io = ImGui::GetIO();
     if (fitted) {
-        transform = MapViewTransform::Fit(Bounds(), {size.x, size.y}, kMargin);
+        transform = MapViewTransform::Fit(FitBounds(segment, splits), {size.x, size.y}, kMargin);
     }
     if (hovered && io.MouseWheel != 0.0f) {
         transform.ZoomAbout({io.MousePos.x, io.MousePos.y}, middle,
@@ -244,6 +267,9 @@ void MapView::DrawMarkers(ImDrawList& draw, ViewPoint canvasMin, ViewPoint canva
         if (inside) {
             draw.AddCircleFilled(at, kCheckpointDot, kCheckpoint, kDotSegments);
         }
+    }
+    if (ghost) {
+        ghost->Draw(draw, transform, middle);
     }
     for (const Vector& ball : shown.balls) {
         bool inside = false;

@@ -17,6 +17,7 @@
 class GameClock;
 struct ImDrawList;
 class GameWrapper;
+struct GhostPicture;
 
 // The volumes and checkpoints are given once, before the view is first drawn, and never
 // change. Capture runs on the game thread and copies the cars and balls under sceneMutex, once
@@ -65,9 +66,10 @@ class MapView {
 
     // Game thread, on a car's input report.
     void Capture(GameWrapper& game);
-    // The collapsible node with the picture (when the splitter tests boxes) and its buttons;
-    // segment is the running one of a run of `splits` splits.
-    void Render(int32_t segment, int32_t splits);
+    // The collapsible node with the picture (when the splitter tests boxes, or while
+    // practising: ghost is then given, with or without a path) and its buttons; segment is the
+    // running one of a run of `splits` splits.
+    void Render(int32_t segment, int32_t splits, const GhostPicture* ghost = nullptr);
 
   private:
     struct Scene {
@@ -77,6 +79,9 @@ class MapView {
         std::vector<Vector> balls;
     };
 
+    // What a fitted view shows: while a segment with a best attempt is practised, where it
+    // began, the best's path and the box that ends it; otherwise Bounds (and the ghost).
+    WorldBounds FitBounds(int32_t segment, int32_t splits) const;
     void DrawCanvas(int32_t segment, int32_t splits);
     void DrawInChild(int32_t segment, int32_t splits, ViewPoint size);
     void DrawMarkers(ImDrawList& draw, ViewPoint min, ViewPoint max, ViewPoint middle);
@@ -100,6 +105,8 @@ class MapView {
 
     // Overlay only.
     Scene shown;
+    // The practice ghost of the frame being drawn; null when not practising.
+    const GhostPicture* ghost = nullptr;
     MapViewTransform transform;
     // Follows the map until the wheel or a drag moves the view; "Fit" puts it back.
     bool fitted = true;

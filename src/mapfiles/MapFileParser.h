@@ -46,6 +46,7 @@ class MapFileParser {
     void ParseEventWrite(const std::vector<Word>& words);
     void ParseAction(std::vector<Action>& into, const std::vector<Word>& words, size_t from,
                      bool reloadAllowed);
+    void ParseCheckpointSegment(int32_t checkpoint, const std::vector<Word>& words, size_t at);
     void CheckWhole();
     void CheckCourseCoversTheRun();
 
@@ -80,6 +81,8 @@ class MapFileParser {
     int titleLine = 0, keyLine = 0, splitsLine = 0, relayLine = 0;
     int describeLines[3] = {0, 0, 0};
     std::vector<int> checkpointLines;
+    // The line of each checkpoint's segment, as checkpointSegments; 0 where none is given.
+    std::vector<int> checkpointSegmentLines;
     // The line of each segment's name, as segmentNames; 0 where none is given.
     std::vector<int> nameLines;
 };

@@ -14,6 +14,7 @@
 #include "maptools/MapCatalogue.h"
 #include "maptools/MapToolsSettings.h"
 #include "maptools/SearchableCombo.h"
+#include "practice/PracticeSession.h"
 
 namespace {
 
@@ -75,9 +76,18 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
         "speedrun_maptools_where",
         lifetime.guard([this](std::vector<std::string>) { PrintCarPlace(); }),
         "Prints where the car is, as map-file lines", kPermission);
+    // Asked on the game thread, which alone changes the list.
+    plugin->Practice().SetChosenMap([this]() -> MapToolsComponent* {
+        const int32_t chosen = selectedMap;
+        return chosen >= 0 && chosen < static_cast<int32_t>(mapTools.size())
+                   ? mapTools[chosen].get()
+                   : nullptr;
+    });
 }
 
-MapToolsSelectorComponent::~MapToolsSelectorComponent() = default;
+MapToolsSelectorComponent::~MapToolsSelectorComponent() {
+    plugin->Practice().SetChosenMap({});
+}
 
 void MapToolsSelectorComponent::PrintCarPlace() const {
     const auto place = CarPlace::Of(plugin->gameWrapper->GetLocalCar());

@@ -20,6 +20,7 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     // map files, then registers speedrun_maptools_global_reset and
     // speedrun_maptools_reload_maps.
     explicit MapToolsSelectorComponent(Splitwright* plugin);
+    // Tells practice that no map is chosen any more.
     ~MapToolsSelectorComponent() override;
 
     // Every map hears every event; only an enabled auto splitter acts on it.

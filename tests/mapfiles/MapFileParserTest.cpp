@@ -193,6 +193,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("name 1 \"" + std::string(65, 'x') + "\"\n"), 6,
                 "name is longer than 64 characters"}));
 
+// What a checkpoint begins, wrong in one way each; the file is otherwise valid (3 splits).
+INSTANTIATE_TEST_SUITE_P(
+    CheckpointSegmentLines, MapFileErrors,
+    ::testing::Values(
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment\n"), 7,
+                "missing segment after 'segment'"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 0\n"), 7,
+                "segment 0 is out of range (1 to 1000)"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 4\n"), 7,
+                "checkpoint 1 begins segment 4, which the map does not have (it has 3 splits)"},
+        BadFile{Valid("checkpoint 1 segment 2\ncheckpoint 1 segment 3\ncheckpoint 1 players\n"), 7,
+                "checkpoint 1's segment is given twice (first on line 6)"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 2 segment 3\n"), 7,
+                "checkpoint 2 has a segment but no action"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 2 now\n"), 7,
+                "unexpected 'now' at the end of the line"}));
+
+TEST(MapFileParser, ACheckpointBeginsTheSegmentItNamesOrItsOwnNumber) {
+    const auto result =
+        MapFileParser::Parse(Valid("checkpoint 2 segment 3\n"  // before its actions
+                                   "checkpoint 1 players\n"
+                                   "checkpoint 2 players\n"
+                                   "checkpoint 3 players\n"));
+    ASSERT_TRUE(result.map) << Errors(result);
+    EXPECT_EQ(result.map->checkpoints.size(), 3u) << "a segment line is no action";
+    EXPECT_EQ(result.map->checkpointSegments, (std::vector<int32_t>{0, 3}));
+}
+
 TEST(MapFileParser, NamesSegmentsInAnyOrderWithTheQuotingOfTitles) {
     // "é" is two bytes: the limit counts characters.
     std::string e64;
