@@ -3,7 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh release
+# Only what the showcase runs: the host, the plugin and the stand-ins it links (the tests and
+# benchmarks are the test command's).
+cmake --preset release >/dev/null
+cmake --build --preset release --target kordane splitwright
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 build/release/kordane --kordane-path "$home" --exec scenarios/showcase.cfg

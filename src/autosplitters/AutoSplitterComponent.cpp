@@ -182,7 +182,21 @@ void AutoSplitterComponent::Render() {
             VerticalGap();
         }
     }
-    if (usable && isEnabled) {
+    if (!usable) {
+        // An enabled splitter (say, restored at load before LiveSplit is back) keeps its panel
+        // below, so that the runner can still see and disable it.
+        ImGui::Text("Connect to LiveSplit to use the Auto Splitter...");
+        ImGui::Spacing();
+        const bool connecting = liveSplit->IsConnecting();
+        BeginDisabled(connecting);
+        if (ImGui::Button(connecting ? "Connecting..." : "Connect", ImVec2(100, 30))) {
+            plugin->gameWrapper->Execute(
+                [liveSplit = liveSplit](GameWrapper*) { liveSplit->Connect(); });
+        }
+        EndDisabled(connecting);
+        VerticalGap();
+    }
+    if (isEnabled) {
         if (ImGui::Button("Disable Auto Splitter For This Map")) {
             isEnabled = false;
             SaveSwitches();
@@ -216,16 +230,6 @@ void AutoSplitterComponent::Render() {
                 }
             }));
         }
-    } else {
-        ImGui::Text("Connect to LiveSplit to use the Auto Splitter...");
-        ImGui::Spacing();
-        const bool connecting = liveSplit->IsConnecting();
-        BeginDisabled(connecting);
-        if (ImGui::Button(connecting ? "Connecting..." : "Connect", ImVec2(100, 30))) {
-            plugin->gameWrapper->Execute(
-                [liveSplit = liveSplit](GameWrapper*) { liveSplit->Connect(); });
-        }
-        EndDisabled(connecting);
     }
 }
 

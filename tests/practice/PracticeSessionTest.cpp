@@ -127,6 +127,8 @@ TEST_F(PracticeTest, PracticeNeedsNoLiveSplitAndOffIsAsBefore) {
     EXPECT_FALSE(logged("not sent")) << "LiveSplit is not asked at all";
     run("ui_check Map Tools/Auto Splitter/Practice off");
     run("expect ui_text Connect to LiveSplit to use the Auto Splitter...");
+    // Still enabled, it keeps its panel: the runner sees it and can switch it off.
+    run("expect ui_text Disable Auto Splitter For This Map");
     run("sim_reset_shot");
     EXPECT_TRUE(
         logged("Auto Splitter: Speed Jump Rings 2: the reset at segment 4 was not sent: "
