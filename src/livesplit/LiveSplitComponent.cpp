@@ -10,6 +10,7 @@
 #include "GameEventNames.h"
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
+#include "components/SwitchValue.h"
 #include "livesplit/LiveSplitManager.h"
 
 namespace {
@@ -154,8 +155,12 @@ void LiveSplitComponent::RegisterSettings() {
         "1 once LiveSplit is connected, 0 after Disconnect: a game closed while connected "
         "connects at its next load",
         true, true, 0.0f, true, 1.0f);
-    connectAtLoadCvar.addOnValueChanged(lifetime.guard(
-        [this](std::string, CVarWrapper cvar) { connectAtLoad = cvar.getBoolValue(); }));
+    connectAtLoadCvar.addOnValueChanged(
+        lifetime.guard([this](std::string oldValue, CVarWrapper cvar) {
+            if (AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "LiveSplit")) {
+                connectAtLoad = cvar.getBoolValue();
+            }
+        }));
     connectAtLoad = connectAtLoadCvar.getBoolValue();
     // A bad value is put back at once, so neither the manager nor the saved config keeps it.
     auto serverChanged = [this](const char* what, bool (*valid)(const std::string&)) {
@@ -180,7 +185,10 @@ void LiveSplitComponent::RegisterSettings() {
     host.addOnValueChanged(serverChanged("host name", &IsValidLiveSplitHost));
     port.addOnValueChanged(
         serverChanged("port (a whole number from 1 to 65535)", &IsValidLiveSplitPort));
-    keep.addOnValueChanged(lifetime.guard([this](std::string, CVarWrapper cvar) {
+    keep.addOnValueChanged(lifetime.guard([this](std::string oldValue, CVarWrapper cvar) {
+        if (!AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "LiveSplit")) {
+            return;
+        }
         const bool on = cvar.getBoolValue();
         {
             std::lock_guard lock(settingsMutex);
@@ -188,7 +196,10 @@ void LiveSplitComponent::RegisterSettings() {
         }
         manager->SetKeepConnected(on);
     }));
-    gameTime.addOnValueChanged(lifetime.guard([this](std::string, CVarWrapper cvar) {
+    gameTime.addOnValueChanged(lifetime.guard([this](std::string oldValue, CVarWrapper cvar) {
+        if (!AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "LiveSplit")) {
+            return;
+        }
         const bool on = cvar.getBoolValue();
         {
             std::lock_guard lock(settingsMutex);

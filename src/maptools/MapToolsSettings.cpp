@@ -4,6 +4,7 @@
 
 #include "Splitwright.h"
 #include "autosplitters/AutoSplitterComponent.h"
+#include "components/SwitchValue.h"
 #include "maptools/MapToolsSelectorComponent.h"
 
 namespace {
@@ -52,8 +53,11 @@ void MapToolsSettings::Adopt(MapToolsComponent& map) {
             auto cvar = console.registerCvar(SwitchCvar(key, setting.suffix), "1",
                                              "\"" + map.title + "\", " + setting.what, true, true,
                                              0.0f, true, 1.0f);
-            cvar.addOnValueChanged(
-                lifetime.guard([this, key, flag = setting.flag](std::string, CVarWrapper cvar) {
+            cvar.addOnValueChanged(lifetime.guard(
+                [this, key, flag = setting.flag](std::string oldValue, CVarWrapper cvar) {
+                    if (!AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "Map Tools")) {
+                        return;
+                    }
                     if (const auto index = IndexOf(key)) {
                         selector.mapTools[*index]->autoSplitter.get()->*flag = cvar.getBoolValue();
                     }
@@ -63,8 +67,12 @@ void MapToolsSettings::Adopt(MapToolsComponent& map) {
             SwitchCvar(key, kEnabledSuffix), "0",
             "\"" + map.title + "\", its auto splitter is enabled (and the map chosen)", true, true,
             0.0f, true, 1.0f);
-        enabled.addOnValueChanged(lifetime.guard(
-            [this, key](std::string, CVarWrapper cvar) { OnEnabledSet(key, cvar); }));
+        enabled.addOnValueChanged(
+            lifetime.guard([this, key](std::string oldValue, CVarWrapper cvar) {
+                if (AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "Map Tools")) {
+                    OnEnabledSet(key, cvar);
+                }
+            }));
     }
     for (const auto& setting : kSwitches) {
         (*splitter).*setting.flag = console.getCvar(SwitchCvar(key, setting.suffix)).getBoolValue();

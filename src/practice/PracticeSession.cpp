@@ -5,6 +5,7 @@
 #include "Splitwright.h"
 #include "autosplitters/AutoSplitterComponent.h"
 #include "components/KismetVariableManager.h"
+#include "components/SwitchValue.h"
 #include "maptools/MapToolsComponent.h"
 #include "practice/PracticeCsv.h"
 #include "practice/PracticeTime.h"
@@ -25,14 +26,9 @@ PracticeSession::PracticeSession(Splitwright* plugin)
         kCvar, "0", "Practice: time segments by the map's auto splitter, without LiveSplit", true,
         true, 0.0f, true, 1.0f);
     cvar.addOnValueChanged(lifetime.guard([this](std::string oldValue, CVarWrapper changed) {
-        const std::string value = changed.getStringValue();
-        if (value != "0" && value != "1") {
-            Log("Practice: " + std::string(kCvar) + " is 0 (off) or 1 (on), not \"" + value +
-                "\"; keeping \"" + oldValue + "\".");
-            changed.setValue(oldValue);
-            return;
+        if (AcceptSwitchValue(*this->plugin->cvarManager, changed, oldValue, "Practice")) {
+            SetOn(changed.getStringValue() == "1");
         }
-        SetOn(value == "1");
     }));
     on = cvar.getStringValue() == "1";
     plugin->cvarManager->registerNotifier(
