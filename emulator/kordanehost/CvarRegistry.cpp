@@ -70,7 +70,40 @@ std::optional<std::string> CvarRegistry::value(Handle handle) const {
 }
 
 bool CvarRegistry::set(Handle handle, const std::string& value) {
-    return assign(handle, value, true);
+    std::optional<std::string> runValue;
+    std::optional<std::string> savedValue;
+    {
+        std::lock_guard lock(mutex_);
+        if (const Variable* variable = lookup(handle)) {
+            if (auto it = thisRun_.find(variable->name); it != thisRun_.end()) {
+                runValue = it->second;
+            }
+            if (auto it = saved_.find(variable->name); it != saved_.end()) {
+                savedValue = it->second;
+            }
+        }
+    }
+    if (!assign(handle, value, true)) {
+        return false;
+    }
+    if (!runValue) {
+        return true;
+    }
+    // A plugin that refuses a value puts the old one back from its handler: a value that held
+    // for this run only, put back so, holds for this run only again, and the saved one stays.
+    std::lock_guard lock(mutex_);
+    Variable* variable = lookup(handle);
+    if (variable == nullptr || variable->value != *runValue) {
+        return true;
+    }
+    thisRun_[variable->name] = *runValue;
+    if (savedValue) {
+        saved_[variable->name] = *savedValue;
+    } else {
+        saved_.erase(variable->name);
+    }
+    writeConfigLocked();
+    return true;
 }
 
 bool CvarRegistry::setForThisRun(Handle handle, const std::string& value) {
