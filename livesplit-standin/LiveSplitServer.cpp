@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "LineReader.h"
@@ -19,7 +20,10 @@ struct LiveSplitServer::Client {
 };
 
 LiveSplitServer::LiveSplitServer(Options options)
-    : options_(std::move(options)), timer_(options_.segments) {}
+    : options_(std::move(options)),
+      replies_(options_.replies),
+      commands_(options_.commands),
+      timer_(options_.segments) {}
 
 LiveSplitServer::~LiveSplitServer() {
     if (thread_.joinable()) {
@@ -140,12 +144,14 @@ void LiveSplitServer::serve() {
         }
         waitForSockets(watches, -1);
         bool dropping = false;
+        std::vector<const Hotkey*> hotkeys;
         {
             // Set before anything is read, so that a thread that finds nothing left to read
             // finds the server busy until what was read has been acted on.
             std::lock_guard lock(ioMutex_);
             busy_ = true;
             dropping = std::exchange(dropping_, false);
+            hotkeys = std::exchange(hotkeys_, {});
         }
         if (watches[0].readable) {
             std::array<char, 16> datagram{};
@@ -169,6 +175,9 @@ void LiveSplitServer::serve() {
             if (dropping) {
                 client.closing = true;
             }
+        }
+        for (const Hotkey* hotkey : hotkeys) {
+            press(*hotkey);
         }
         {
             std::lock_guard lock(ioMutex_);
@@ -226,6 +235,44 @@ void LiveSplitServer::writeTo(Client& client) {
         }
         client.outgoing.erase(0, size);
     }
+}
+
+// The timer's words that do what LiveSplit's hotkeys do; pause is looked up when pressed.
+const LiveSplitServer::Hotkey LiveSplitServer::kHotkeys[5] = {
+    {"split", "startorsplit"}, {"reset", "reset"}, {"undo", "unsplit"},
+    {"skip", "skipsplit"},     {"pause", nullptr},
+};
+
+bool LiveSplitServer::pressHotkey(const std::string& hotkey) {
+    const auto* found = std::find_if(std::begin(kHotkeys), std::end(kHotkeys),
+                                     [&](const Hotkey& known) { return hotkey == known.name; });
+    if (found == std::end(kHotkeys)) {
+        return false;
+    }
+    // Pressed after the lines clients sent before, and acted on by the server's thread in
+    // turn with them.
+    settle();
+    std::unique_lock lock(ioMutex_);
+    if (!thread_.joinable()) {
+        lock.unlock();
+        press(*found);
+        return true;
+    }
+    hotkeys_.push_back(found);
+    wakeLocked();
+    idle_.wait_for(lock, std::chrono::seconds(5), [this] { return hotkeys_.empty() && !busy_; });
+    return true;
+}
+
+void LiveSplitServer::press(const Hotkey& hotkey) {
+    const double at = now();
+    const Instant instant{at, wallNow()};
+    {
+        std::lock_guard lock(mutex_);
+        const bool paused = timer_.phase() == TimerPhase::Paused;
+        timer_.apply(hotkey.word ? hotkey.word : paused ? "resume" : "pause", instant);
+    }
+    log("LiveSplit Server: [" + formatTime(at) + "] hotkey " + hotkey.name);
 }
 
 double LiveSplitServer::wallNow() {
@@ -290,9 +337,11 @@ void LiveSplitServer::onLine(const std::string& line, bool cut, Client& client) 
                      : ""));
             return;
         case LiveSplitTimer::Kind::Query:
-            log(stamp + line);
-            client.outgoing += outcome.reply + "\n";
-            writeTo(client);
+            // A client may ask many times a second; the answers change nothing worth a line.
+            if (replies_) {
+                client.outgoing += outcome.reply + "\n";
+                writeTo(client);
+            }
             return;
     }
 }
@@ -327,7 +376,7 @@ void LiveSplitServer::setSegments(int segments) {
 }
 
 LiveSplitTimer::Outcome LiveSplitServer::apply(const std::string& line, Instant instant) {
-    if (!knowsCommand(options_.commands, line)) {
+    if (!knowsCommand(commands_, line)) {
         return {LiveSplitTimer::Kind::Unknown, {}};
     }
     return timer_.apply(line, instant);

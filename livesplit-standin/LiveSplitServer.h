@@ -2,6 +2,7 @@
 #pragma once
 
 #include <asio.hpp>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -36,6 +37,9 @@ class LiveSplitServer {
         Release commands = Release::V1_8_37;
         // Receives one line per event (a line received, a client dropped); any thread.
         std::function<void(const std::string&)> log;
+        // Whether queries are answered; a server that answers nothing is an old LiveSplit's, or
+        // another program's that takes LiveSplit's commands.
+        bool replies = true;
         // Seconds for the times of receipt and the timer; by default the wall clock since the
         // server started. A host can hand its game clock. Called on the server's thread.
         std::function<double()> clock;
@@ -90,6 +94,15 @@ class LiveSplitServer {
     // Ends every client's connection, as stopping LiveSplit's server and starting it again
     // does; the timer and its run go on.
     void dropClients();
+    // One of LiveSplit's own hotkeys pressed by the runner, on the server's clock: "split"
+    // (Start/Split: starts a timer that is not running), "reset", "undo" (Undo Split), "skip"
+    // (Skip Split) or "pause" (pauses or resumes). False for another word. Not on the server's
+    // thread.
+    bool pressHotkey(const std::string& hotkey);
+    // From now on queries get a reply, or none. Any thread.
+    void setReplies(bool on) { replies_ = on; }
+    // From now on the server answers as that release of LiveSplit does. Any thread.
+    void setCommands(Release release) { commands_ = release; }
 
   private:
     struct Client;
@@ -107,6 +120,13 @@ class LiveSplitServer {
     // Under ioMutex_: makes the server's thread look at its flags.
     void wakeLocked();
     void onLine(const std::string& line, bool cut, Client& client);
+    struct Hotkey {
+        const char* name;
+        const char* word;  // the timer's; null for pause, which resumes a paused timer
+    };
+    static const Hotkey kHotkeys[5];
+    // Acts on a hotkey: on the server's thread, or on any before the server starts.
+    void press(const Hotkey& hotkey);
     // The timer's answer to a line, or Unknown for a command this LiveSplit does not have.
     // Under mutex_.
     LiveSplitTimer::Outcome apply(const std::string& line, Instant instant);
@@ -137,7 +157,11 @@ class LiveSplitServer {
     bool busy_ = false;
     bool stopping_ = false;
     bool dropping_ = false;
+    // Hotkeys pressed and not yet acted on, in order.
+    std::vector<const Hotkey*> hotkeys_;
 
+    std::atomic<bool> replies_;
+    std::atomic<Release> commands_;
     mutable std::mutex mutex_;
     LiveSplitTimer timer_;
     std::vector<Received> received_;

@@ -54,6 +54,11 @@ bool isGameTimeLine(const std::string& line) {
     return false;
 }
 
+bool isQueryLine(const std::string& line) {
+    const std::string word = commandWord(line);
+    return word.rfind("get", 0) == 0 || word == "ping";
+}
+
 LiveSplitTimer::LiveSplitTimer(int segments) {
     setSegments(segments);
 }

@@ -14,6 +14,8 @@ const char* phaseName(TimerPhase phase);
 std::optional<TimerPhase> parsePhase(const std::string& name);
 // Whether the line's command word is one of LiveSplit's game-time commands.
 bool isGameTimeLine(const std::string& line);
+// Whether it asks something (a "get" word, or ping) rather than drives the timer.
+bool isQueryLine(const std::string& line);
 
 // When a line arrives, on two clocks. The times the timer keeps and shows are on the first:
 // a host that runs its game faster than real time hands its game clock, so that a scripted

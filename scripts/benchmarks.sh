@@ -8,8 +8,9 @@ scripts/build.sh release
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 build/release/kismet_bench --benchmark_format=json --benchmark_out="$out/kismet.json" >/dev/null
-build/release/tick_bench --benchmark_format=json --benchmark_out="$out/tick.json" >/dev/null
 # Three repetitions, reported by their median: a tick is short, and a busy moment is not.
+build/release/tick_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_format=json --benchmark_out="$out/tick.json" >/dev/null
 build/release/plugin_cost_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_format=json --benchmark_out="$out/plugin.json" >/dev/null
 build/release/gametime_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \

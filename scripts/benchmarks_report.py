@@ -43,6 +43,12 @@ def main(folder):
           f"{memory:.0f} GiB memory, {platform.system()} {platform.release()}; load average "
           f"{os.getloadavg()[0]:.1f} when the figures were written (other work on the machine "
           "slows every figure alike).\n")
+    print("A figure that is a difference of two measurements (*added*, *hook calls*, *store's")
+    print("own*, what game time and the view add) comes out below zero when the machine was")
+    print("busier for the one than for the other: that is noise, read as none. The goals each")
+    print("figure is held to, and whether it meets them, are listed at the end.\n")
+    # (goal, figures, met), in the order of the sections.
+    goals = []
 
     print("## What the plugin adds to a game tick\n")
     print("Measured through the real library in the stand-in host, as the host loads it: a match")
@@ -58,6 +64,7 @@ def main(folder):
     print("and those of the host's read of the variables (goal: none). Medians of three runs.\n")
     print("| cars | variables | with | without | added | floor | added / floor | share of a 120 Hz tick | hook calls | allocations: with, empty hooks, floor | plugin's own allocations |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
+    ratios, owns, share = [], [], 0.0
     for cars in (1, 8):
         for n in (100, 1000):
             with_ = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:1_median"]
@@ -66,11 +73,22 @@ def main(folder):
             floor = plugin[f"BM_HostReadsAllVariables/variables:{n}_median"]
             added = micros(with_) - micros(without)
             own = with_["allocations"] - hooks["allocations"] - floor["allocations"]
+            ratios.append(added / micros(floor))
+            owns.append(own)
+            if (cars, n) == (8, 100):
+                share = 100 * added / (1e6 / 120)
             print(f"| {cars} | {n} | {micros(with_):.1f} µs | {micros(without):.1f} µs | "
                   f"{added:.1f} µs | {micros(floor):.1f} µs | {added / micros(floor):.2f} | "
                   f"{100 * added / (1e6 / 120):.2f} % | {micros(hooks) - micros(without):.1f} µs | "
                   f"{with_['allocations']:.0f}, {hooks['allocations']:.0f}, {floor['allocations']:.0f} | "
                   f"{own:.0f} |")
+
+    goals.append(("an active tick adds at most twice the floor",
+                  ", ".join(f"{r:.2f}" for r in ratios), max(ratios) <= 2))
+    goals.append(("an active tick at 8 cars and 100 variables adds under 1 % of a 120 Hz tick",
+                  f"{share:.2f} %", share < 1))
+    goals.append(("an active tick makes no allocation of the plugin's own",
+                  ", ".join(f"{o:.0f}" for o in owns), all(o <= 0 for o in owns)))
 
     print("\n## What an idle plugin adds to a game tick\n")
     print("The same match with the plugin loaded and LiveSplit connected, but no auto splitter")
@@ -82,6 +100,7 @@ def main(folder):
     print("tick (those of the idle tick less those of the empty hooks). Medians of three runs.\n")
     print("| cars | variables | idle | active | floor | hook calls | idle / active | idle share of a 120 Hz tick | allocations: idle, empty hooks | plugin's own allocations |")
     print("|---|---|---|---|---|---|---|---|---|---|")
+    idle_ratios, idle_owns = [], []
     for cars in (1, 8):
         for n in (100, 1000):
             idle = plugin[f"BM_Tick/cars:{cars}/variables:{n}/plugin:3_median"]
@@ -92,10 +111,18 @@ def main(folder):
             idle_added = micros(idle) - micros(without)
             active_added = micros(with_) - micros(without)
             own = idle["allocations"] - hooks["allocations"]
+            idle_owns.append(own)
+            if n == 1000:
+                idle_ratios.append(idle_added / active_added)
             print(f"| {cars} | {n} | {idle_added:.1f} µs | {active_added:.1f} µs | "
                   f"{micros(floor):.1f} µs | {micros(hooks) - micros(without):.1f} µs | "
                   f"{idle_added / active_added:.3f} | {100 * idle_added / (1e6 / 120):.3f} % | "
                   f"{idle['allocations']:.0f}, {hooks['allocations']:.0f} | {own:.0f} |")
+
+    goals.append(("an idle tick adds at most 1/20 of an active one at 1,000 variables",
+                  ", ".join(f"{r:.3f}" for r in idle_ratios), max(idle_ratios) <= 0.05))
+    goals.append(("an idle tick makes no allocation of the plugin's own",
+                  ", ".join(f"{o:.0f}" for o in idle_owns), all(o <= 0 for o in idle_owns)))
 
     print("\n## Kismet store refresh and the Kismet Editor tab\n")
     print("A refresh re-reads every variable of the main sequence through the host's wrappers")
@@ -115,6 +142,9 @@ def main(folder):
         print(f"| {n} | {whole:.2f} µs | {host:.2f} µs | {whole - host:.2f} µs | "
               f"{whole / host:.2f} | {eight:.1f} µs | {lookup['real_time']:.0f} {lookup['time_unit']} | "
               f"{frame:.1f} µs |")
+    frame = micros(kismet["BM_KismetEditorFrame/1000"])
+    goals.append(("a Kismet Editor frame at 1,000 variables takes under 0.5 ms",
+                  f"{frame:.1f} µs", frame < 500))
 
     print("\n## LiveSplit commands\n")
     print("Send() is what a command costs the game thread (it starts one worker thread). The")
@@ -135,31 +165,63 @@ def main(folder):
     print("host's calls of the hooks included (goal: game time adds none). Medians of three runs.\n")
     print("| cars | game time off | game time on | added | allocations per tick, off and on |")
     print("|---|---|---|---|---|")
+    extra = []
     for cars in (1, 8):
         off = gametime[f"BM_RunTick/cars:{cars}/gametime:0_median"]
         on = gametime[f"BM_RunTick/cars:{cars}/gametime:1_median"]
+        extra.append(on["allocations"] - off["allocations"])
         print(f"| {cars} | {micros(off):.2f} µs | {micros(on):.2f} µs | "
               f"{micros(on) - micros(off):.2f} µs | "
               f"{off['allocations']:.2f}, {on['allocations']:.2f} |")
 
+    goals.append(("game time adds no allocation", ", ".join(f"{e:.2f}" for e in extra),
+                  all(e <= 0 for e in extra)))
+
     _, view = load(os.path.join(folder, "map_view.json"))
-    empty = micros(view["BM_OverlayFrame/view:0_median"])
-    shown = micros(view["BM_OverlayFrame/view:1_median"])
-    closed = micros(view["BM_OverlayFrame/view:2_median"])
+    empty = micros(view["BM_OverlayFrame/view:0/boxes:100_median"])
+    shown = micros(view["BM_OverlayFrame/view:1/boxes:100_median"])
+    closed = micros(view["BM_OverlayFrame/view:2/boxes:100_median"])
+    crowded = micros(view["BM_OverlayFrame/view:1/boxes:5000_median"])
     print("\n## Map View\n")
     print("One overlay frame of a window holding the map view of a map file with 100 boxes, the")
     print("local car and 7 more, against the same frame with an empty window (goal: the view")
-    print("adds at most 0.2 ms; closed, nothing that counts). Medians of three runs.\n")
+    print("adds at most 0.2 ms; closed, nothing that counts), and the same with 5,000 boxes in")
+    print("view, which the view draws within one draw list (plain shapes, thinned-out labels).")
+    print("Medians of three runs.\n")
     print("| frame | time | added by the view |")
     print("|---|---|---|")
     print(f"| empty window | {empty:.1f} µs | |")
     print(f"| view open | {shown:.1f} µs | {shown - empty:.1f} µs |")
     print(f"| view closed | {closed:.1f} µs | {closed - empty:.1f} µs |")
+    print(f"| view open, 5,000 boxes | {crowded:.1f} µs | {crowded - empty:.1f} µs |")
 
-    box = tick["BM_OrientedBoxContains"]
+    print("\n## A map file's boxes in a game tick\n")
+    print("One game tick of the stand-in host (one car) with a map file's splitter on and its")
+    print("run in segment 1 of 1,000: boxes that end the running segment, and boxes that end")
+    print("the others. The car stands clear of every box, so every box of the running segment")
+    print("is tested each tick. The tick tests only the running segment's rules, through an")
+    print("index, and reads the cars' places once (goal: boxes of other segments add nothing).")
+    print("Medians of three runs.\n")
+    print("| boxes of the running segment | boxes of other segments | tick |")
+    print("|---|---|---|")
+    for running, others in ((1, 0), (1, 16000), (16000, 0)):
+        ticked = tick[f"BM_MapFileTick/running:{running}/others:{others}_median"]
+        print(f"| {running:,} | {others:,} | {micros(ticked):.1f} µs |")
+
+    goals.append(("the open Map View adds at most 0.2 ms to a frame", f"{shown - empty:.1f} µs",
+                  shown - empty <= 200))
+
+    box = tick["BM_OrientedBoxContains_median"]
     print("\n## Trigger volumes\n")
     print(f"`OrientedBox::Contains`: {box['real_time']:.1f} {box['time_unit']} per call "
-          "(called at most once per tick).")
+          "(a built-in splitter calls it at most once a tick; a map file's splitter once a tick")
+    print("for each box of the running segment that lies within reach of a car).")
+
+    print("\n## Goals\n")
+    print("| goal | figures | met |")
+    print("|---|---|---|")
+    for goal, figures, met in goals:
+        print(f"| {goal} | {figures} | {'yes' if met else '**no**'} |")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@
 #   exports the host's three symbols, carries its version and no build folder's path;
 # - unzipped into a fresh host folder named with spaces and letters outside ASCII, with only
 #   the stand-in host's kordane.exe, kordanehost.dll and livesplitstandin.dll in another fresh
-#   folder, a run under Wine loads the plugin from the unzipped plugins folder, reads the
-#   unzipped maps folder and plays a map.
+#   folder, a run under Wine loads the plugin from the unzipped plugins folder without an
+#   error, the zip's README.txt and map-files.txt name every console command and variable the
+#   plugin registers (a command added without a word for the runner fails here), and, with
+#   an example copied into the maps folder, a second run reads it and plays the map.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$PWD
@@ -91,6 +93,17 @@ python3 -m zipfile -e "dist/$name.zip" "$home"
 # no runtime DLL and nothing of the plugin's build lies beside them.
 cp build/windows/kordane.exe build/windows/kordanehost.dll build/windows/livesplitstandin.dll \
     "$host/"
+# Unzipped and loaded as it is: no error, and the zip's documents name every command and
+# variable the plugin registers, and every map's key.
+[ -d "$home/data/splitwright/maps" ] || fail "the zip holds no data/splitwright/maps folder"
+scripts/wine.sh "$host/kordane.exe" --kordane-path "$home" \
+    --plugin "$home/plugins/splitwright.dll" --livesplit-port 0 \
+    --exec tests/package/fresh-install.cfg > "$work/fresh.out" 2>&1 ||
+    { cat "$work/fresh.out"; fail "the unzipped package does not load under Wine"; }
+tests/package/check_fresh_output.sh "$work/fresh.out" || fail "a fresh install reports an error"
+python3 scripts/check_documented_commands.py "$work/fresh.out" "$home/README.txt" \
+    "$home/data/splitwright/map-files.txt" || fail "the zip's documents miss a command"
+echo "check-package: a fresh install loads without an error; its documents name every command"
 cp "$home/data/splitwright/examples/lighthouse-loop.cfg" "$home/data/splitwright/maps/"
 scripts/wine.sh "$host/kordane.exe" --kordane-path "$home" \
     --plugin "$home/plugins/splitwright.dll" --livesplit-port 0 \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release package a runner installs:
 #   dist/splitwright-VERSION-windows-x64.zip     laid out as the host's folder (README.txt says
-#                                                what is in it)
+#                                                what is in it), its empty maps folder included
 #   dist/splitwright-VERSION-windows-x64.debug   the DLL's symbols, for reading crash reports
 # The DLL is the windows-release preset's (build/windows-release): optimised, without assertions,
 # its symbols moved to the .debug file. Two runs from the same sources, in any two folders and
@@ -36,9 +36,10 @@ SOURCE_DATE_EPOCH=0 "$objcopy" --only-keep-debug "$build/splitwright.dll" "dist/
 SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all --add-gnu-debuglink="dist/$name.debug" \
     "$build/splitwright.dll" "$stage/plugins/splitwright.dll"
 
-# The folder the plugin reads holds only a note: examples there would fill a runner's chooser.
-cp packaging/about-map-files.txt "$stage/data/splitwright/maps/"
+# The folder the plugin reads is empty: examples there would fill a runner's chooser, and any
+# other file there is reported as not a map file. The map-file reference sits beside it.
 cp maps/*.cfg "$stage/data/splitwright/examples/"
+cp docs/map-files.md "$stage/data/splitwright/map-files.txt"
 sed "s/@VERSION@/$version/g" packaging/README.txt > "$stage/README.txt"
 cp LICENSE "$stage/"
 sums=$(cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs -d '\n' sha256sum)

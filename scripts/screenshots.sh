@@ -4,9 +4,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-kordane=build/release/kordane
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# Each picture from a fresh host folder: the settings a run saves (the chosen map, an enabled
+# auto splitter, a connection at load) would change the next one.
+kordane() {
+    rm -rf "$home" && mkdir "$home"
+    build/release/kordane --kordane-path "$home" "$@"
+}
 out=docs/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.png
@@ -22,18 +27,18 @@ scene=(-c "sim_map orvelsgiant" -c "sim_kismet Level int 1" -c "sim_kismet Timin
        -c "sim_kismet Timing bool true" -c "sim_wait 3" -c "sim_kismet Level int 2"
        -c "sim_wait 4" -c "sim_kismet Level int 3" -c "sim_wait 2")
 
-"$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
-mapfile -t tabs < <("$kordane" --kordane-path "$home" "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')
+kordane "${scene[@]}" -c "ui_screenshot $out/window.png" >/dev/null
+mapfile -t tabs < <(kordane "${scene[@]}" -c ui_tabs | sed -n 's/^tab: //p')
 for tab in "${tabs[@]}"; do
     slug=$(echo "$tab" | tr 'A-Z ' 'a-z-')
-    "$kordane" --kordane-path "$home" "${scene[@]}" -c "ui_tab $tab" -c "sim_tick 4" \
+    kordane "${scene[@]}" -c "ui_tab $tab" -c "sim_tick 4" \
         -c "ui_screenshot $out/$slug.png" >/dev/null
     echo "$out/$slug.png"
 done
 echo "$out/window.png"
 
 # The map view during a Speed Jump Rings 2 run: two sections done, the third's end awaited.
-"$kordane" --kordane-path "$home" -c "livesplit_segments 11" -c "speedrun_livesplit_connect" \
+kordane -c "livesplit_segments 11" -c "speedrun_livesplit_connect" \
     -c ui_open -c "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"" -c "sim_map sjr2" \
     -c "sim_kismet displaytimer string 01:07" -c "sim_tick 2" \
     -c "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map" \
@@ -44,3 +49,28 @@ echo "$out/window.png"
     -c "ui_click Map Tools/Auto Splitter/Map View/Fit" -c "sim_tick 4" \
     -c "ui_screenshot $out/map-view.png" >/dev/null
 echo "$out/map-view.png"
+
+# Practice on Speed Jump Rings 2: section 3 practised eight times from its checkpoint, the ninth
+# attempt running. The panel with its plot, then the map view with the ghost of the best.
+practice=(-c ui_open -c "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"" -c "sim_map sjr2"
+          -c "sim_kismet displaytimer string 01:07" -c "sim_tick 2"
+          -c "ui_check Map Tools/Auto Splitter/Practice on"
+          -c "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map")
+for seconds in 9.5 9.1 9.75 8.9 9.3 9.0 9.4 8.95; do
+    practice+=(-c "speedrun_maptools_sjr2_cp3" -c "sim_car_velocity 1400 250 0"
+               -c "sim_wait $seconds" -c "sim_car 26619 -37756 12944" -c "sim_tick 2")
+done
+practice+=(-c "speedrun_maptools_sjr2_cp3" -c "sim_car_velocity 1450 230 0" -c "sim_wait 4.2"
+           -c "ui_click Map Tools/sjr2/Speed Jump Rings 2" -c "ui_click Map Tools/Checkpoints")
+for picture in practice practice-ghost; do
+    # Each picture's practice starts without times.
+    rm -rf "$home/$picture"
+    shown=(-c "sim_tick 4")
+    if [ "$picture" = practice-ghost ]; then
+        shown=(-c "ui_click Map Tools/Auto Splitter/Map View"
+               -c "ui_click Map Tools/Auto Splitter/Map View/Fit" -c "sim_tick 4")
+    fi
+    "$kordane" --kordane-path "$home/$picture" --livesplit off "${practice[@]}" "${shown[@]}" \
+        -c "ui_screenshot $out/$picture.png" >/dev/null
+    echo "$out/$picture.png"
+done

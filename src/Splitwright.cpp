@@ -13,6 +13,7 @@
 #include "livesplit/LiveSplitComponent.h"
 #include "maptools/MapToolsSelectorComponent.h"
 #include "netcode/NetcodeManager.h"
+#include "practice/PracticeSession.h"
 
 namespace {
 
@@ -53,6 +54,14 @@ void Splitwright::onUnload() {
         component.reset();
     }
     components.clear();
+    practice.reset();
+}
+
+PracticeSession& Splitwright::Practice() {
+    if (!practice) {
+        practice = std::make_unique<PracticeSession>(this);
+    }
+    return *practice;
 }
 
 void Splitwright::RegisterEventHooks() {

@@ -12,6 +12,8 @@
 #include "components/PluginComponent.h"
 #include "host/PriWrapper.h"
 
+class PracticeSession;
+
 class Splitwright : public BaseKordanePlugin {
   public:
     Splitwright();
@@ -44,6 +46,11 @@ class Splitwright : public BaseKordanePlugin {
     // For what outlives this object (the library's LiveSplit manager): gone with it.
     std::weak_ptr<const GameClock> ClockReference() const { return clock; }
 
+    // Practice mode, shared by the map tools, their auto splitters and the save states. The
+    // first request, from a component that onLoad makes, creates it; onUnload destroys it after
+    // the components. Game thread.
+    PracticeSession& Practice();
+
     // Tab title and component, in tab order. Read by the overlay, changed only by onLoad and
     // onUnload, which the host never runs while a frame is drawn.
     std::vector<std::pair<std::string, std::unique_ptr<PluginComponent>>> components;
@@ -54,4 +61,5 @@ class Splitwright : public BaseKordanePlugin {
 
     std::uintptr_t reportingCar = 0;
     std::shared_ptr<GameClock> clock = std::make_shared<GameClock>();
+    std::unique_ptr<PracticeSession> practice;
 };

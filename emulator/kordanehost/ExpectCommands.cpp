@@ -1,4 +1,5 @@
 // The expect checks: a script states what must hold and stops when it does not.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -37,6 +38,31 @@ void addExpectCommands(Console& console, Host& host) {
         if (!host.log().waitForEntryContaining(text, logCursor.get(), kWaitForOtherThreads)) {
             return CommandResult::failure("expect log: no console line containing \"" + text +
                                           "\" since the previous expect log");
+        }
+        return CommandResult::success();
+    };
+
+    // For what must have been said a number of times, or never: counts every line kept so far,
+    // without waiting (a line a plugin logs from another thread may come later).
+    checks["log_count"] = [&host](const Words& words) {
+        CommandArgs args(words, "expect log_count N TEXT");
+        if (args.count() < 3) {
+            return args.usageError();
+        }
+        std::string error;
+        const auto expected = args.integer(1, &error);
+        if (!expected) {
+            return CommandResult::failure(error);
+        }
+        const std::string text = args.rest(2);
+        const auto entries = host.log().entries();
+        const auto count = std::count_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.find(text) != std::string::npos;
+        });
+        if (count != *expected) {
+            return CommandResult::failure("expect log_count: " + std::to_string(count) +
+                                          " console lines contain \"" + text + "\", not " +
+                                          std::to_string(*expected));
         }
         return CommandResult::success();
     };

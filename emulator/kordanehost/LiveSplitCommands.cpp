@@ -91,6 +91,45 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
                            return CommandResult::success();
                        });
 
+    console.addBuiltin("livesplit_hotkey", "livesplit_hotkey split|reset|undo|skip|pause",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_hotkey split|reset|undo|skip|pause");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           if (!server.pressHotkey(args.word(0))) {
+                               return args.usageError();
+                           }
+                           return CommandResult::success();
+                       });
+
+    console.addBuiltin("livesplit_commands", "livesplit_commands 1.8.37|dev",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_commands 1.8.37|dev");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           const auto release = livesplit::parseRelease(args.word(0));
+                           if (!release) {
+                               return args.usageError();
+                           }
+                           server.setCommands(*release);
+                           return CommandResult::success();
+                       });
+
+    console.addBuiltin("livesplit_replies", "livesplit_replies on|off",
+                       [&server](const Words& words) {
+                           CommandArgs args(words, "livesplit_replies on|off");
+                           if (auto bad = args.checkCount(1, 1)) {
+                               return *bad;
+                           }
+                           if (args.word(0) != "on" && args.word(0) != "off") {
+                               return args.usageError();
+                           }
+                           server.setReplies(args.word(0) == "on");
+                           return CommandResult::success();
+                       });
+
     auto cursor = std::make_shared<std::size_t>(0);
     console.addCheck("livesplit", [&server, cursor](const Words& words) {
         CommandArgs args(words, "expect livesplit LINES (comma separated, - for none)");
@@ -104,8 +143,10 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
             const auto received = server.received();
             got.clear();
             for (std::size_t i = *cursor; i < received.size(); ++i) {
-                // Game time follows the run ten times a second; `expect gametime` checks it.
-                if (!livesplit::isGameTimeLine(received[i].line)) {
+                // Game time follows the run ten times a second, and the plugin asks where the
+                // timer stands as often; `expect gametime` checks the one, the timer the other.
+                if (!livesplit::isGameTimeLine(received[i].line) &&
+                    !livesplit::isQueryLine(received[i].line)) {
                     got.push_back(received[i].line);
                 }
             }
@@ -121,12 +162,13 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
     });
 
     console.addCheck("gametime", [&server](const Words& words) {
-        CommandArgs args(words, "expect gametime SECONDS");
+        CommandArgs args(words, "expect gametime SECONDS|-");
         if (auto bad = args.checkCount(2, 2)) {
             return *bad;
         }
+        // "-": nothing has set the attempt's game time.
         const livesplit::ParsedTime expected = livesplit::parseTime(args.word(1));
-        if (!expected.valid || !expected.value) {
+        if (!expected.valid) {
             return CommandResult::failure("expect gametime: \"" + args.word(1) +
                                           "\" is not a time in seconds");
         }
@@ -135,13 +177,15 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
         std::optional<livesplit::Duration> got;
         if (!waitFor([&] {
                 got = server.gameTime();
-                return got && *got - *expected.value <= kTolerance &&
-                       *expected.value - *got <= kTolerance;
+                if (!got || !expected.value) {
+                    return !got && !expected.value;
+                }
+                return *got - *expected.value <= kTolerance && *expected.value - *got <= kTolerance;
             })) {
             return CommandResult::failure(
                 "expect gametime: the timer's game time is " +
                 (got ? livesplit::formatTimeSpan(*got) : std::string("not set")) + ", not " +
-                livesplit::formatTimeSpan(*expected.value));
+                (expected.value ? livesplit::formatTimeSpan(*expected.value) : "unset"));
         }
         return CommandResult::success();
     });

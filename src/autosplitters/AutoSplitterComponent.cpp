@@ -8,6 +8,7 @@
 #include "components/KismetVariableManager.h"
 #include "components/PanelHelpers.h"
 #include "livesplit/LiveSplitManager.h"
+#include "practice/PracticeSession.h"
 
 AutoSplitterComponent::AutoSplitterComponent(Splitwright* plugin)
     : PluginComponentBase(plugin),
@@ -15,24 +16,38 @@ AutoSplitterComponent::AutoSplitterComponent(Splitwright* plugin)
       kismet(&KismetVariableManager::Get(plugin)),
       mapView(plugin->Clock()),
       // An enabled splitter reads the store on every car report.
-      kismetReader(kismet->AddReader([this] { return isEnabled.load(); })) {}
+      kismetReader(kismet->AddReader([this] { return isEnabled.load(); })),
+      practice(plugin->Practice()) {}
 
 AutoSplitterComponent::~AutoSplitterComponent() {
     kismet->RemoveReader(kismetReader);
 }
 
 void AutoSplitterComponent::OnEvent(const std::string& eventName, bool isPost, void* params) {
-    if (isPost && eventName == splitwright::events::kSetVehicleInput) {
+    const bool inputReport = isPost && eventName == splitwright::events::kSetVehicleInput;
+    if (inputReport) {
         mapView.Capture(*plugin->gameWrapper);
     }
     if (isEnabled) {
+        // The place the rules are about to test is the practised path's point of this tick.
+        if (inputReport && practice.IsOn()) {
+            practice.OnInputReport();
+        }
         OnGameEvent(eventName, isPost, params);
     }
+}
+
+bool AutoSplitterComponent::Practising() const {
+    return isEnabled && practice.IsOn();
 }
 
 void AutoSplitterComponent::OnMapReset() {
     const int32_t atSegment = segment;
     segment = 0;
+    if (Practising()) {
+        practice.OnReset(*this);
+        return;
+    }
     Decide("reset", atSegment, isAutoResetEnabled, &LiveSplitManager::Reset);
 }
 
@@ -47,6 +62,8 @@ void AutoSplitterComponent::Decide(const char* what, int32_t atSegment, bool swi
         return;
     }
     if (liveSplit->IsConnected()) {
+        liveSplit->ExpectPlace(
+            {this, mapTitle, segment, GetSplitCount(), send == &LiveSplitManager::StartTimer});
         (liveSplit->*send)();
         return;
     }
@@ -93,6 +110,10 @@ std::string AutoSplitterComponent::GetResetDescription() {
 
 void AutoSplitterComponent::Start(bool relay) {
     segment = 1;
+    if (Practising()) {
+        practice.OnStart(*this);
+        return;
+    }
     {
         std::lock_guard lock(decisionMutex);
         missedDecision.clear();
@@ -105,6 +126,10 @@ void AutoSplitterComponent::Start(bool relay) {
 
 void AutoSplitterComponent::Split(bool relay) {
     const int32_t atSegment = segment++;
+    if (Practising()) {
+        practice.OnSplit(*this, atSegment);
+        return;
+    }
     Decide("split", atSegment, isAutoSplitEnabled, &LiveSplitManager::Split);
     if (relay) {
         plugin->SendNetcodeMessage("Split");
@@ -114,6 +139,10 @@ void AutoSplitterComponent::Split(bool relay) {
 void AutoSplitterComponent::Reset(bool relay) {
     const int32_t atSegment = segment;
     segment = 0;
+    if (Practising()) {
+        practice.OnReset(*this);
+        return;
+    }
     Decide("reset", atSegment, isAutoResetEnabled, &LiveSplitManager::Reset);
     if (relay) {
         plugin->SendNetcodeMessage("Reset");
@@ -125,6 +154,7 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
     bool on = value;
     if (ImGui::Checkbox(label, &on)) {
         value = on;
+        SaveSwitches();
     }
     if (!description.empty()) {
         BeginDisabled(!on);
@@ -133,23 +163,42 @@ void AutoSplitterComponent::RenderSwitch(const char* label, std::atomic<bool>& v
     }
 }
 
+void AutoSplitterComponent::SaveSwitches() {
+    plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
+        if (saveSwitches) {
+            saveSwitches();
+        }
+    }));
+}
+
 void AutoSplitterComponent::Render() {
-    const bool connected = liveSplit->IsConnected();
-    if (const std::string missed = GetMissedDecision(); !missed.empty()) {
-        WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), missed.c_str());
-        VerticalGap();
+    // Practice needs no LiveSplit: the splitter can be switched on without it.
+    const bool practising = practice.IsOn();
+    const bool usable = liveSplit->IsConnected() || practising;
+    practice.RenderSwitch();
+    for (const std::string& warning : {GetMissedDecision(), liveSplit->GetPlaceWarning(this)}) {
+        if (!warning.empty()) {
+            WrappedColoredText(ImVec4(1, 0.4f, 0.4f, 1), warning.c_str());
+            VerticalGap();
+        }
     }
-    if (connected && isEnabled) {
+    if (usable && isEnabled) {
         if (ImGui::Button("Disable Auto Splitter For This Map")) {
             isEnabled = false;
+            SaveSwitches();
         }
         VerticalGap();
+        if (practising) {
+            practice.RenderPanel(*this);
+            VerticalGap();
+        }
         // First under the button: what a runner whose timer did not split looks for.
         // Both show the same segment, whatever the game thread does meanwhile.
         const int32_t now = segment;
         RenderLiveView(now);
         VerticalGap();
-        mapView.Render(now, GetSplitCount());
+        const auto ghost = practice.Ghost(mapKey);
+        mapView.Render(now, GetSplitCount(), ghost ? &*ghost : nullptr);
         VerticalGap();
         RenderSwitch("Auto Start", isAutoStartEnabled, GetStartDescription());
         ImGui::Spacing();
@@ -157,11 +206,14 @@ void AutoSplitterComponent::Render() {
         ImGui::Spacing();
         RenderSwitch("Auto Reset", isAutoResetEnabled, GetResetDescription());
         VerticalGap();
-    } else if (connected) {
+    } else if (usable) {
         if (ImGui::Button("Enable Auto Splitter For This Map")) {
             plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
                 OnEnable();
                 isEnabled = true;
+                if (saveSwitches) {
+                    saveSwitches();
+                }
             }));
         }
     } else {
@@ -181,6 +233,11 @@ void AutoSplitterComponent::RenderLiveView(int32_t now) {
     const int32_t total = GetSplitCount();
     if (now == 0) {
         ImGui::Text("Waiting for the start (%d split%s).", total, total == 1 ? "" : "s");
+        if (startMissed) {
+            WrappedColoredText(ImVec4(1, 0.75f, 0.2f, 1),
+                               "Reset Map to start a run: this map's start needs a match that "
+                               "begins while its auto splitter is enabled.");
+        }
         ImGui::TextWrapped("Starts when: %s", DescribeSegmentEnd(0).c_str());
     } else if (now > total) {
         ImGui::Text("Run complete: %d of %d split%s.", total, total, total == 1 ? "" : "s");

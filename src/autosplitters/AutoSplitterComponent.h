@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -13,6 +14,7 @@
 
 class KismetVariableManager;
 class LiveSplitManager;
+class PracticeSession;
 
 // Events, OnMapReset, Start, Split and Reset run on the game thread. Render runs in the
 // overlay and writes the switches, so they are atomic; every action that touches the game or
@@ -47,7 +49,9 @@ class AutoSplitterComponent : public PluginComponentBase {
     virtual std::string GetSegmentName(int32_t segment) const;
 
     // Each moves the counter whether or not LiveSplit hears of it; relay sends the word to
-    // the other players whatever the switches and the connection.
+    // the other players whatever the switches and the connection. While practice is on, an
+    // enabled splitter's decisions go to the practice timer alone: LiveSplit and the other
+    // players hear nothing.
     void Start(bool relay);
     void Split(bool relay);
     void Reset(bool relay);
@@ -61,9 +65,17 @@ class AutoSplitterComponent : public PluginComponentBase {
     // 0: no run; n: segment n running; one more than the map's splits once it is complete.
     // Changed on the game thread, shown by the overlay.
     std::atomic<int32_t> segment{0};
-    // The map's title, for the lines about decisions LiveSplit did not hear. Set once by the
-    // map's tools before the splitter is used.
+    // The map's title, for the lines about decisions LiveSplit did not hear, and its key. Set
+    // once by the map's tools before the splitter is used.
     std::string mapTitle;
+    std::string mapKey;
+    // Set once by the map chooser before the panel is drawn: saves the four switches above as
+    // the host's settings. Called on the game thread after the panel changed one; may be empty.
+    std::function<void()> saveSwitches;
+    // Set by a map whose start rule needs a match that begins while the splitter is enabled
+    // (game thread): it was enabled too late in this one, and the panel says how to start.
+    std::atomic<bool> startMissed{false};
+
     // The picture of what the rules test. A splitter that tests boxes gives them in its
     // constructor, the map's tools give the checkpoints in theirs.
     MapView mapView;
@@ -76,6 +88,7 @@ class AutoSplitterComponent : public PluginComponentBase {
     std::string GetLastDecision() const;
 
   private:
+    bool Practising() const;
     // Sends the decision when enabled and its switch is on; while LiveSplit is not connected,
     // says instead that it was not sent. Nothing is kept to send later: a late split would
     // carry the wrong time.
@@ -84,10 +97,13 @@ class AutoSplitterComponent : public PluginComponentBase {
     // " at segment N", or " after the complete run" once the last segment has ended.
     std::string At(int32_t atSegment) const;
     void RenderSwitch(const char* label, std::atomic<bool>& value, const std::string& description);
+    // Hands saveSwitches to the game thread.
+    void SaveSwitches();
     // Segment out of the total, what ends it, and the last decision.
     void RenderLiveView(int32_t now);
 
     int kismetReader;
+    PracticeSession& practice;
 
     mutable std::mutex decisionMutex;
     std::string missedDecision;

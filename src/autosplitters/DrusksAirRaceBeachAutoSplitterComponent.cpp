@@ -64,7 +64,7 @@ std::string DrusksAirRaceBeachAutoSplitterComponent::GetSplitDescription() {
 }
 
 std::string DrusksAirRaceBeachAutoSplitterComponent::GetResetDescription() {
-    return "The timer will reset when press the \"reset shot\" binding or leave the match.";
+    return "The timer will reset when you press the 'Reset Shot' binding or leave the match.";
 }
 
 int32_t DrusksAirRaceBeachAutoSplitterComponent::GetSplitCount() const {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "components/GameClock.h"
@@ -13,15 +12,12 @@
 #include "host/CarWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/ServerWrapper.h"
+#include "practice/GhostPicture.h"
 
 namespace {
 
 constexpr ImU32 kBackground = IM_COL32(22, 26, 33, 255);
-constexpr ImU32 kBox = IM_COL32(110, 165, 255, 255);
-constexpr ImU32 kAwaitedFill = IM_COL32(255, 196, 40, 110);
-constexpr ImU32 kAwaited = IM_COL32(255, 196, 40, 255);
-constexpr ImU32 kPassed = IM_COL32(95, 105, 125, 160);
-constexpr ImU32 kResetBox = IM_COL32(235, 85, 85, 220);
+constexpr ImU32 kLabelBackdrop = IM_COL32(22, 26, 33, 200);
 constexpr ImU32 kCheckpoint = IM_COL32(120, 220, 120, 255);
 constexpr ImU32 kLocalCar = IM_COL32(255, 95, 60, 255);
 constexpr ImU32 kOtherCar = IM_COL32(215, 215, 215, 255);
@@ -31,8 +27,13 @@ constexpr float kWheelZoom = 1.25f;
 // Content below the canvas, so that the canvas's own region scrolls and takes the wheel
 // instead of the window around it.
 constexpr float kWheelRoom = 64.0f;
-// Pixels: the ring round an awaited box too small to see.
-constexpr float kSmallBoxRing = 9.0f;
+// Pixels: a checkpoint's dot, and the room kept round it.
+constexpr float kCheckpointDot = 3.5f;
+constexpr float kCheckpointKept = 4.5f;
+// Pixels from a checkpoint's dot within which the mouse names it.
+constexpr float kCheckpointHover = 6.0f;
+// Rules a tooltip lists at most; it is a draw list of its own.
+constexpr size_t kTooltipRules = 12;
 
 bool Finite(const Vector& at) {
     return std::isfinite(at.X) && std::isfinite(at.Y) && std::isfinite(at.Z);
@@ -51,9 +52,9 @@ ImVec2 OnCanvas(ViewPoint point, const ImVec2& min, const ImVec2& max, float ins
     return clamped;
 }
 
-const char* Numbered(int32_t checkpoint, char (&text)[12]) {
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(checkpoint));
-    return text;
+ViewPoint MeasureText(const char* text) {
+    const ImVec2 size = ImGui::CalcTextSize(text);
+    return {size.x, size.y};
 }
 
 }  // namespace
@@ -100,10 +101,11 @@ void MapView::Capture(GameWrapper& game) {
     scene.balls.swap(collectedBalls);
 }
 
-void MapView::Render(int32_t segment, int32_t splits) {
+void MapView::Render(int32_t segment, int32_t splits, const GhostPicture* practiceGhost) {
     if (!ImGui::TreeNode("Map View")) {
         return;
     }
+    ghost = practiceGhost;
     drawn.Drawn();
     {
         std::lock_guard lock(sceneMutex);
@@ -112,7 +114,7 @@ void MapView::Render(int32_t segment, int32_t splits) {
         shown.otherCars.assign(scene.otherCars.begin(), scene.otherCars.end());
         shown.balls.assign(scene.balls.begin(), scene.balls.end());
     }
-    if (volumes.empty()) {
+    if (Volumes().empty() && !ghost) {
         ImGui::TextUnformatted("This map's auto splitter tests no boxes.");
     } else {
         DrawCanvas(segment, splits);
@@ -121,23 +123,52 @@ void MapView::Render(int32_t segment, int32_t splits) {
         }
         ImGui::SameLine();
     }
-    BeginDisabled(!shown.hasLocalCar);
-    if (ImGui::Button("Copy Box At Car") && shown.hasLocalCar) {
+    // A place no map file can hold gives no line to paste.
+    const bool copyable = shown.hasLocalCar && shown.localCar.FitsAMapFile();
+    BeginDisabled(!copyable);
+    if (ImGui::Button("Copy Box At Car") && copyable) {
         ImGui::SetClipboardText(shown.localCar.BoxCondition().c_str());
     }
-    EndDisabled(!shown.hasLocalCar);
+    EndDisabled(!copyable);
+    ghost = nullptr;
     ImGui::TreePop();
 }
 
 WorldBounds MapView::Bounds() const {
-    WorldBounds bounds;
-    for (const SplitVolume& volume : volumes) {
-        for (const ViewPoint& corner : FootprintCorners(volume)) {
-            bounds.Add(corner.x, corner.y);
-        }
-    }
+    WorldBounds bounds = boxes.Bounds();
     for (const CheckpointPlace& place : checkpoints) {
         bounds.Add(place.x, place.y);
+    }
+    return bounds;
+}
+
+void MapView::ShowCheckpoints(std::vector<CheckpointPlace> places) {
+    if (places.size() > kMaxCheckpoints) {
+        places.resize(kMaxCheckpoints);
+    }
+    checkpoints = std::move(places);
+    checkpointTexts.clear();
+    for (const CheckpointPlace& place : checkpoints) {
+        checkpointTexts.push_back(std::to_string(place.checkpoint));
+    }
+}
+
+WorldBounds MapView::FitBounds(int32_t segment, int32_t splits) const {
+    if (!ghost || !ghost->path) {
+        WorldBounds bounds = Bounds();
+        if (ghost) {
+            ghost->AddTo(bounds);
+        }
+        return bounds;
+    }
+    WorldBounds bounds;
+    ghost->AddTo(bounds);
+    for (const SplitVolume& volume : Volumes()) {
+        if (volume.AwaitedIn(segment, splits)) {
+            for (const ViewPoint& corner : FootprintCorners(volume)) {
+                bounds.Add(corner.x, corner.y);
+            }
+        }
     }
     return bounds;
 }
@@ -152,6 +183,11 @@ void MapView::DrawCanvas(int32_t segment, int32_t splits) {
         DrawInChild(segment, splits, {size.x, size.y});
     }
     ImGui::EndChild();
+    if (visible && boxesLeftOut > 0) {
+        ImGui::TextUnformatted((std::to_string(boxesLeftOut) +
+                                " boxes in view are too many to draw at once: zoom in to see them.")
+                                   .c_str());
+    }
 }
 
 void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
@@ -170,7 +206,7 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
 
     const ImGuiIO& io = ImGui::GetIO();
     if (fitted) {
-        transform = MapViewTransform::Fit(Bounds(), {size.x, size.y}, kMargin);
+        transform = MapViewTransform::Fit(FitBounds(segment, splits), {size.x, size.y}, kMargin);
     }
     if (hovered && io.MouseWheel != 0.0f) {
         transform.ZoomAbout({io.MousePos.x, io.MousePos.y}, middle,
@@ -184,69 +220,63 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
 
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     draw.AddRectFilled(min, max, kBackground);
-    const ViewPoint clipMin{min.x - 2.0f, min.y - 2.0f};
-    const ViewPoint clipMax{max.x + 2.0f, max.y + 2.0f};
-    for (const SplitVolume& volume : volumes) {
-        std::array<ViewPoint, 4> corners = FootprintCorners(volume);
-        for (ViewPoint& corner : corners) {
-            corner = transform.ToView(corner.x, corner.y, middle);
+    const ViewPoint canvasMin{min.x, min.y};
+    const ViewPoint canvasMax{max.x, max.y};
+    labels.Begin(canvasMin, canvasMax);
+    // Checkpoints' dots are kept clear of labels, so that a dot in a box never hides its number.
+    for (size_t i = 0; i < checkpoints.size(); ++i) {
+        bool inside = false;
+        const ImVec2 at = OnCanvas(transform.ToView(checkpoints[i].x, checkpoints[i].y, middle),
+                                   min, max, 4.0f, inside);
+        if (inside) {
+            labels.Keep({at.x, at.y}, kCheckpointKept);
+            labels.Add(MapViewLabels::Rank::Checkpoint, {at.x, at.y}, 0.0f,
+                       checkpointTexts[i].c_str(), kCheckpoint);
         }
-        const ClippedPolygon clipped = ClipToRect(corners, clipMin, clipMax);
-        if (clipped.count < 3) {
-            continue;
-        }
-        ImVec2 points[8];
-        for (size_t i = 0; i < clipped.count; ++i) {
-            points[i] = Im(clipped.points[i]);
-        }
-        const int count = static_cast<int>(clipped.count);
-        const bool awaited = volume.AwaitedIn(segment, splits);
-        ImU32 colour = kBox;
-        if (volume.decides == SplitVolume::Decides::Reset) {
-            colour = kResetBox;
-        } else if (awaited) {
-            colour = kAwaited;
-            draw.AddConvexPolyFilled(points, count, kAwaitedFill);
-        } else if (volume.PassedIn(segment, splits)) {
-            colour = kPassed;
-        }
-        draw.AddPolyline(points, count, colour, true, awaited ? 2.5f : 1.5f);
-        const ViewPoint centre = transform.ToView(volume.centerX, volume.centerY, middle);
-        if (centre.x < min.x || centre.x > max.x || centre.y < min.y || centre.y > max.y) {
-            continue;
-        }
-        const float across = std::min(volume.sizeX, volume.sizeY) * transform.Scale();
-        const char* label = volume.label.c_str();
-        const ImVec2 text = ImGui::CalcTextSize(label);
-        if (across > std::max(text.x, text.y) + 4.0f) {
-            draw.AddText(ImVec2(centre.x - text.x * 0.5f, centre.y - text.y * 0.5f), colour, label);
-            continue;
-        }
-        // Too small to hold its label: the label goes beside it, and the awaited box gets a
-        // ring that can be seen at any zoom.
-        if (awaited) {
-            draw.AddCircle(Im(centre), kSmallBoxRing, kAwaited, 16, 2.0f);
-        }
-        draw.AddText(ImVec2(centre.x + kSmallBoxRing, centre.y - text.y - 2.0f), colour, label);
     }
-    char number[12];
+    // The markers drawn last keep their room; the boxes leave some for the labels.
+    const int room = kMostVertices - kMarkerVertices - draw.VtxBuffer.Size;
+    boxesLeftOut = boxes.Draw(draw, {transform, canvasMin, canvasMax, middle, segment, splits},
+                              room - kLabelVertices, labels);
+    labels.Place(MeasureText, kMostVertices - kMarkerVertices - draw.VtxBuffer.Size);
+    char more[16];
+    for (const MapViewLabels::Piece& piece : labels.Pieces()) {
+        // A backdrop, so that a label reads over the outlines under it.
+        draw.AddRectFilled(ImVec2(piece.at.x - 1.0f, piece.at.y),
+                           ImVec2(piece.at.x + piece.size.x + 1.0f, piece.at.y + piece.size.y),
+                           kLabelBackdrop);
+        draw.AddText(
+            Im(piece.at), piece.colour,
+            piece.text != nullptr ? piece.text : MapViewLabels::MoreText(piece.more, more));
+    }
+    DrawMarkers(draw, canvasMin, canvasMax, middle);
+    if (hovered) {
+        const ViewPoint mouse{io.MousePos.x, io.MousePos.y};
+        ShowTooltip(transform.ToWorld(mouse, middle), mouse, middle);
+    }
+}
+
+void MapView::DrawMarkers(ImDrawList& draw, ViewPoint canvasMin, ViewPoint canvasMax,
+                          ViewPoint middle) {
+    const ImVec2 min = Im(canvasMin);
+    const ImVec2 max = Im(canvasMax);
     for (const CheckpointPlace& place : checkpoints) {
         bool inside = false;
         const ImVec2 at =
             OnCanvas(transform.ToView(place.x, place.y, middle), min, max, 4.0f, inside);
-        if (!inside) {
-            continue;
+        if (inside) {
+            draw.AddCircleFilled(at, kCheckpointDot, kCheckpoint, kDotSegments);
         }
-        draw.AddCircleFilled(at, 3.5f, kCheckpoint);
-        draw.AddText(ImVec2(at.x + 5.0f, at.y - 7.0f), kCheckpoint,
-                     Numbered(place.checkpoint, number));
+    }
+    if (ghost) {
+        ghost->Draw(draw, transform, middle);
     }
     for (const Vector& ball : shown.balls) {
         bool inside = false;
         if (Finite(ball)) {
             const ImVec2 at =
                 OnCanvas(transform.ToView(ball.X, ball.Y, middle), min, max, 4.0f, inside);
-            draw.AddCircle(at, 4.0f, kBall, 12, inside ? 1.5f : 1.0f);
+            draw.AddCircle(at, 4.0f, kBall, kBallSegments, inside ? 1.5f : 1.0f);
         }
     }
     for (const Vector& car : shown.otherCars) {
@@ -254,7 +284,7 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
         if (Finite(car)) {
             const ImVec2 at =
                 OnCanvas(transform.ToView(car.X, car.Y, middle), min, max, 4.0f, inside);
-            draw.AddCircleFilled(at, inside ? 3.5f : 2.5f, kOtherCar);
+            draw.AddCircleFilled(at, inside ? 3.5f : 2.5f, kOtherCar, kDotSegments);
         }
     }
     if (shown.hasLocalCar) {
@@ -273,16 +303,29 @@ void MapView::DrawInChild(int32_t segment, int32_t splits, ViewPoint size) {
                                       at.y - ahead.y * length * 0.6f - side.y * length * 0.6f),
                                kLocalCar);
     }
+}
 
-    if (hovered) {
-        const ViewPoint ground = transform.ToWorld({io.MousePos.x, io.MousePos.y}, middle);
-        ImGui::BeginTooltip();
-        ImGui::Text("x %.0f, y %.0f", static_cast<double>(ground.x), static_cast<double>(ground.y));
-        for (const SplitVolume& volume : volumes) {
-            if (FootprintContains(volume, ground.x, ground.y)) {
-                ImGui::TextUnformatted(volume.rule.c_str());
-            }
+// The ground under the mouse, the checkpoints at it and the rules of the boxes there: a few,
+// however many lie on top of each other.
+void MapView::ShowTooltip(ViewPoint ground, ViewPoint mouse, ViewPoint middle) {
+    ImGui::BeginTooltip();
+    ImGui::Text("x %.0f, y %.0f", static_cast<double>(ground.x), static_cast<double>(ground.y));
+    for (const CheckpointPlace& place : checkpoints) {
+        const ViewPoint at = transform.ToView(place.x, place.y, middle);
+        if (std::fabs(at.x - mouse.x) <= kCheckpointHover &&
+            std::fabs(at.y - mouse.y) <= kCheckpointHover) {
+            ImGui::Text("Checkpoint %d", static_cast<int>(place.checkpoint));
         }
-        ImGui::EndTooltip();
     }
+    size_t found = 0;
+    for (size_t i = 0; i < boxes.Volumes().size(); ++i) {
+        if (boxes.Contains(i, ground.x, ground.y) && found++ < kTooltipRules) {
+            ImGui::TextUnformatted(boxes.Volumes()[i].rule.c_str());
+        }
+    }
+    if (found > kTooltipRules) {
+        ImGui::TextUnformatted(
+            ("and " + std::to_string(found - kTooltipRules) + " more boxes here").c_str());
+    }
+    ImGui::EndTooltip();
 }

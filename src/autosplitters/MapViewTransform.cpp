@@ -67,7 +67,10 @@ std::array<ViewPoint, 4> FootprintCorners(const SplitVolume& volume) {
 }
 
 bool FootprintContains(const SplitVolume& volume, float x, float y) {
-    const ViewPoint along = YawDirection(volume.yaw);
+    return FootprintContains(volume, YawDirection(volume.yaw), x, y);
+}
+
+bool FootprintContains(const SplitVolume& volume, ViewPoint along, float x, float y) {
     const float dx = x - volume.centerX;
     const float dy = y - volume.centerY;
     const float a = dx * along.x + dy * along.y;

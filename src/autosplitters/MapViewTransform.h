@@ -27,8 +27,10 @@ class WorldBounds {
 // The four corners of a volume's footprint in the world, in order round the box; the same
 // turn as OrientedBox::Contains, so the drawn box is the tested one.
 std::array<ViewPoint, 4> FootprintCorners(const SplitVolume& volume);
-// Whether a ground point lies in a volume's footprint.
+// Whether a ground point lies in a volume's footprint; along: YawDirection(volume.yaw), when
+// it is at hand.
 bool FootprintContains(const SplitVolume& volume, float x, float y);
+bool FootprintContains(const SplitVolume& volume, ViewPoint along, float x, float y);
 // Where yaw points on the ground: a unit vector in world X, Y.
 ViewPoint YawDirection(int32_t yaw);
 

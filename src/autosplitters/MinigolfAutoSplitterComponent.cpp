@@ -30,12 +30,19 @@ void MinigolfAutoSplitterComponent::OnGameEvent(const std::string& eventName, bo
         mapStarted = true;
     } else if (eventName == events::kSoccarDestroyed) {
         mapStarted = false;
+        startMissed = false;
         Reset(false);
     } else if (eventName == events::kBallExplode) {
         if (segment >= 1 && segment <= kHoles) {
             Split(false);
         }
-    } else if (eventName == events::kSetVehicleInput && segment == 0 && mapStarted) {
+    } else if (eventName == events::kSetVehicleInput && segment == 0) {
+        // Cars report input only in a match: one that began before the splitter was enabled
+        // cannot start a run.
+        startMissed = !mapStarted;
+        if (!mapStarted) {
+            return;
+        }
         CarWrapper car = plugin->gameWrapper->GetLocalCar();
         if (!car.IsNull() && car.GetVelocity().magnitude() != 0.0f) {
             Start(false);
@@ -44,15 +51,15 @@ void MinigolfAutoSplitterComponent::OnGameEvent(const std::string& eventName, bo
 }
 
 std::string MinigolfAutoSplitterComponent::GetStartDescription() {
-    return "The timer will start when the map loads.";
+    return "The timer will start when the car first moves after the map loads.";
 }
 
 std::string MinigolfAutoSplitterComponent::GetSplitDescription() {
-    return "The timer will split after a goal is scored (9 splits in total).";
+    return "The timer will split each time the ball explodes in a hole's goal (9 splits in total).";
 }
 
 std::string MinigolfAutoSplitterComponent::GetResetDescription() {
-    return "The timer will reset after leaving the match.";
+    return "The timer will reset when you press Reset Map or leave the match.";
 }
 
 int32_t MinigolfAutoSplitterComponent::GetSplitCount() const {

@@ -8,6 +8,6 @@ class OrvelsNeonRingsAutoSplitterComponent : public OrvelsRingsAutoSplitterCompo
     using OrvelsRingsAutoSplitterComponent::OrvelsRingsAutoSplitterComponent;
 
     std::string GetResetDescription() override {
-        return "The timer will reset after leaving the map.";
+        return "The timer will reset when you press Reset Map or leave the map.";
     }
 };

@@ -63,13 +63,14 @@ std::string SpeedJumpRings1AutoSplitterComponent::GetStartDescription() {
 }
 
 std::string SpeedJumpRings1AutoSplitterComponent::GetSplitDescription() {
-    return "The timer will split after entering every 10th ring and after entering the final ring "
-           "(17 splits in total, 162 rings).";
+    return "The timer will split after every 10th ring (10 to 160) and when the pop-up after the "
+           "final ring shows (17 splits in total, 162 rings).";
 }
 
 std::string SpeedJumpRings1AutoSplitterComponent::GetResetDescription() {
-    return "The timer will reset when the player presses the 'Reset Shot' binding or leaves the "
-           "match.";
+    return "The timer will reset when the player presses the 'Reset Shot' binding, leaves the "
+           "match "
+           "or the map's ring count goes back to 0.";
 }
 
 int32_t SpeedJumpRings1AutoSplitterComponent::GetSplitCount() const {

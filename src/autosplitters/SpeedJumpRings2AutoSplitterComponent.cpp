@@ -94,8 +94,8 @@ std::string SpeedJumpRings2AutoSplitterComponent::GetStartDescription() {
 }
 
 std::string SpeedJumpRings2AutoSplitterComponent::GetSplitDescription() {
-    return "The timer will split after passing the final ring of each section and when the timer "
-           "stops(11 splits in total).";
+    return "The timer will split when the car reaches the end of each of the 10 sections and when "
+           "the pop-up after the last section shows (11 splits in total).";
 }
 
 std::string SpeedJumpRings2AutoSplitterComponent::GetResetDescription() {

@@ -28,10 +28,15 @@ void TutorialAdvancedAutoSplitterComponent::OnGameEvent(const std::string& event
     if (!isPost) {
         return;
     }
-    if (eventName == events::kTutorialPostBeginPlay) {
+    if (eventName == events::kSetVehicleInput) {
+        // Cars report input only in a game: one whose tutorial began before the splitter was
+        // enabled cannot start a run.
+        startMissed = segment == 0 && !isInTutorial;
+    } else if (eventName == events::kTutorialPostBeginPlay) {
         isInTutorial = true;
     } else if (eventName == events::kTutorialDestroyed) {
         isInTutorial = false;
+        startMissed = false;
         segment4GoalsScored = 0;
         segment5GoalsScored = 0;
         Reset(false);

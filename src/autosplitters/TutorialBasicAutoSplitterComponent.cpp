@@ -27,10 +27,15 @@ void TutorialBasicAutoSplitterComponent::OnGameEvent(const std::string& eventNam
     if (!isPost) {
         return;
     }
-    if (eventName == events::kTutorialPostBeginPlay) {
+    if (eventName == events::kSetVehicleInput) {
+        // Cars report input only in a game: one whose tutorial began before the splitter was
+        // enabled cannot start a run.
+        startMissed = segment == 0 && !isInTutorial;
+    } else if (eventName == events::kTutorialPostBeginPlay) {
         isInTutorial = true;
     } else if (eventName == events::kTutorialDestroyed) {
         isInTutorial = false;
+        startMissed = false;
         Reset(false);
     } else if (eventName == events::kShowModalObject && isInTutorial) {
         const auto yaw = LocalCarYaw(*plugin->gameWrapper);

@@ -1,5 +1,6 @@
 #include "LiveSplitClient.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -11,7 +12,7 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-LiveSplitClient::LiveSplitClient() : socket(context), resolver(context) {}
+LiveSplitClient::LiveSplitClient() : socket(context), resolver(context), answerTimer(context) {}
 
 LiveSplitClient::~LiveSplitClient() {
     // A connect goes from endpoint to endpoint on the I/O thread, outside socketMutex: the
@@ -31,7 +32,7 @@ LiveSplitClient::~LiveSplitClient() {
         connecting = false;
         return;
     }
-    std::deque<Line> unsent;
+    Ended ended;
     {
         std::unique_lock lock(socketMutex);
         writingStopped.wait_for(lock, kFlushOnClose, [this] { return !writing || !connected; });
@@ -41,14 +42,15 @@ LiveSplitClient::~LiveSplitClient() {
         connected = false;
         // Closed before the I/O context goes: a pending operation on an open socket would
         // keep it (on Windows its shutdown waits for every one of them without end).
-        unsent = CloseSocket();
+        ended = CloseSocket();
     }
     connecting = false;
-    for (auto& line : unsent) {
+    for (auto& line : ended.unsent) {
         line.callback(false, "'" + line.message +
                                  "' was not sent to the LiveSplit Server: the plugin was unloaded "
                                  "before it could be written.");
     }
+    ReportUnanswered(std::move(ended.unanswered));
     // The cancelled operations' handlers run, and the thread ends with the work.
     if (worker.joinable()) {
         worker.join();
@@ -110,6 +112,10 @@ void LiveSplitClient::Connect(const std::string& host, const std::string& port,
                         // must turn them over to the I/O thread, never block the game.
                         std::error_code ignored;
                         socket.non_blocking(true, ignored);
+                        // A line leaves when it is written. The system would otherwise hold a
+                        // short line back until the last one is acknowledged, which a server
+                        // that answers queries acknowledges late (with its next reply).
+                        socket.set_option(asio::ip::tcp::no_delay(true), ignored);
                         ++connections;
                         connected = true;
                         StartRead();
@@ -139,22 +145,104 @@ void LiveSplitClient::Connect(const std::string& host, const std::string& port,
 }
 
 void LiveSplitClient::StartRead() {
-    socket.async_read_some(asio::buffer(discarded),
-                           [this, current = generation](const std::error_code& error, std::size_t) {
-                               if (error == asio::error::operation_aborted) {
-                                   return;
-                               }
-                               std::unique_lock lock(socketMutex);
-                               if (current != generation || !connected) {
-                                   return;
-                               }
-                               if (error) {
-                                   lock.unlock();
-                                   OnConnectionLost(error);
-                                   return;
-                               }
-                               StartRead();
-                           });
+    socket.async_read_some(
+        asio::buffer(incoming),
+        [this, current = generation](const std::error_code& error, std::size_t size) {
+            if (error == asio::error::operation_aborted) {
+                return;
+            }
+            Answered answered;
+            {
+                std::unique_lock lock(socketMutex);
+                if (current != generation || !connected) {
+                    return;
+                }
+                if (error) {
+                    lock.unlock();
+                    OnConnectionLost(error);
+                    return;
+                }
+                TakeReplies(size, answered);
+                StartRead();
+            }
+            for (auto& [callback, answer] : answered) {
+                callback(std::move(answer));
+            }
+        });
+}
+
+void LiveSplitClient::TakeReplies(std::size_t size, Answered& answered) {
+    for (const char c : std::string_view(incoming.data(), size)) {
+        if (c == '\n') {
+            if (!reply.empty() && reply.back() == '\r') {
+                reply.pop_back();
+            }
+            // An overlong line still answers its query, with nothing the plugin could use.
+            TakeReply(skippingReply ? std::nullopt : std::optional(std::move(reply)), answered);
+            reply.clear();
+            skippingReply = false;
+        } else if (skippingReply) {
+        } else if (reply.size() == kLongestReply) {
+            skippingReply = true;
+            reply.clear();
+        } else {
+            reply += c;
+        }
+    }
+}
+
+// Replies carry no tag: the server answers in the order it was asked, so each reply is the
+// oldest query's. A query the server does not know gets no reply, and the ping written after it
+// tells that: its "pong" comes where the query's reply would have.
+void LiveSplitClient::TakeReply(std::optional<std::string> line, Answered& answered) {
+    if (asked.empty()) {
+        return;
+    }
+    Query query = std::move(asked.front());
+    asked.pop_front();
+    if (query.maybeUnknown && line == "pong" && !asked.empty() && asked.front().isPing) {
+        asked.pop_front();
+        line.reset();
+    }
+    if (!query.late && query.callback) {
+        answered.emplace_back(std::move(query.callback), std::move(line));
+    }
+}
+
+void LiveSplitClient::WaitForAnswers() {
+    const auto next =
+        std::find_if(asked.begin(), asked.end(), [](const Query& query) { return !query.late; });
+    if (answerTimerSet || next == asked.end()) {
+        return;
+    }
+    answerTimerSet = true;
+    answerTimer.expires_at(next->deadline);
+    answerTimer.async_wait([this, current = generation](const std::error_code& error) {
+        if (error == asio::error::operation_aborted) {
+            return;
+        }
+        std::vector<AnswerCallback> late;
+        {
+            std::lock_guard lock(socketMutex);
+            if (current != generation) {
+                return;
+            }
+            answerTimerSet = false;
+            const auto now = std::chrono::steady_clock::now();
+            // Every query waits as long, so the late ones are the oldest.
+            for (auto& query : asked) {
+                if (query.late || query.deadline > now) {
+                    break;
+                }
+                query.late = true;
+                if (query.callback) {
+                    late.push_back(std::exchange(query.callback, {}));
+                }
+            }
+            WaitForAnswers();
+        }
+        ReportUnanswered(std::move(late));
+    });
 }
 
 bool LiveSplitClient::Send(std::string_view message, ResultCallback callback, Report report) {
@@ -167,15 +255,8 @@ bool LiveSplitClient::Send(std::string_view message, ResultCallback callback, Re
     std::error_code failure;
     {
         std::lock_guard lock(socketMutex);
-        if (connected) {
-            if (writing || !queued.empty()) {
-                queued.push_back({std::string(message) + "\r\n", std::string(message),
-                                  std::move(callback), report});
-                return true;
-            }
-            if (WriteAtOnce(message, callback, report, failure)) {
-                return true;
-            }
+        if (connected && Write(message, callback, report, failure)) {
+            return true;
         }
     }
     if (failure) {
@@ -189,6 +270,48 @@ bool LiveSplitClient::Send(std::string_view message, ResultCallback callback, Re
              "A connection must be established to the LiveSplit Server before a message can "
              "be sent.");
     return false;
+}
+
+bool LiveSplitClient::Ask(std::string_view query, AnswerCallback callback, Known known) {
+    // A query's line reports nothing itself: its failure is the connection's, told once.
+    auto quiet = [] { return ResultCallback([](bool, std::string) {}); };
+    std::error_code failure;
+    {
+        std::lock_guard lock(socketMutex);
+        if (connected && !Behind()) {
+            const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+            const bool maybeUnknown = known == Known::MaybeUnknown;
+            // Listed before it is written: the reply may come before this thread goes on.
+            asked.push_back({std::move(callback), deadline, maybeUnknown, false, false});
+            ResultCallback queryWritten = quiet();
+            if (Write(query, queryWritten, Report::FailureOnly, failure) && maybeUnknown) {
+                asked.push_back({{}, deadline, false, true, false});
+                ResultCallback pingWritten = quiet();
+                Write("ping", pingWritten, Report::FailureOnly, failure);
+            }
+            if (!failure) {
+                WaitForAnswers();
+                return true;
+            }
+        }
+    }
+    if (failure) {
+        // The connection's end answers the query.
+        OnConnectionLost(failure);
+        return false;
+    }
+    callback(std::nullopt);
+    return false;
+}
+
+bool LiveSplitClient::Write(std::string_view message, ResultCallback& callback, Report report,
+                            std::error_code& error) {
+    if (writing || !queued.empty()) {
+        queued.push_back(
+            {std::string(message) + "\r\n", std::string(message), std::move(callback), report});
+        return true;
+    }
+    return WriteAtOnce(message, callback, report, error);
 }
 
 bool LiveSplitClient::WriteAtOnce(std::string_view message, ResultCallback& callback, Report report,
@@ -292,7 +415,7 @@ void LiveSplitClient::WriteFrom(std::shared_ptr<Line> line, std::size_t written)
 }
 
 void LiveSplitClient::OnConnectionLost(const std::error_code& error) {
-    std::deque<Line> unsent;
+    Ended ended;
     {
         std::lock_guard lock(socketMutex);
         if (!connected) {
@@ -300,15 +423,16 @@ void LiveSplitClient::OnConnectionLost(const std::error_code& error) {
         }
         connected = false;
         closedByServer = true;
-        unsent = CloseSocket();
+        ended = CloseSocket();
     }
-    ReportNotSent(std::move(unsent), error);
+    ReportNotSent(std::move(ended.unsent), error);
+    ReportUnanswered(std::move(ended.unanswered));
     if (connectionLost) {
         connectionLost(false, "The LiveSplit Server closed the connection.");
     }
 }
 
-std::deque<LiveSplitClient::Line> LiveSplitClient::CloseSocket() {
+LiveSplitClient::Ended LiveSplitClient::CloseSocket() {
     std::error_code ignored;
     // Cancelling first ends a pending write at once everywhere (Wine keeps one going past
     // the close otherwise). The shutdown fails on a connection the server has already
@@ -316,10 +440,27 @@ std::deque<LiveSplitClient::Line> LiveSplitClient::CloseSocket() {
     socket.cancel(ignored);
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
+    answerTimer.cancel();
+    answerTimerSet = false;
     writing = false;
     writingStopped.notify_all();
     work.reset();
-    return std::exchange(queued, {});
+    Ended ended{std::exchange(queued, {}), {}};
+    for (auto& query : asked) {
+        if (!query.late && query.callback) {
+            ended.unanswered.push_back(std::move(query.callback));
+        }
+    }
+    asked.clear();
+    reply.clear();
+    skippingReply = false;
+    return ended;
+}
+
+void LiveSplitClient::ReportUnanswered(std::vector<AnswerCallback> queries) {
+    for (auto& callback : queries) {
+        callback(std::nullopt);
+    }
 }
 
 void LiveSplitClient::ReportNotSent(std::deque<Line> lines, const std::error_code& error) {
@@ -336,7 +477,7 @@ void LiveSplitClient::Disconnect(ResultCallback callback) {
                  "connection...");
         return;
     }
-    std::deque<Line> unsent;
+    Ended ended;
     {
         std::lock_guard lock(socketMutex);
         // A connection the server has closed needs no closing, but the user's Disconnect
@@ -349,10 +490,11 @@ void LiveSplitClient::Disconnect(ResultCallback callback) {
         }
         if (connected) {
             connected = false;
-            unsent = CloseSocket();
+            ended = CloseSocket();
         }
         // Reported under the lock: the write this cancels reports after it, not before.
         callback(true, "Successfully disconnected from the LiveSplit Server.");
     }
-    ReportNotSent(std::move(unsent), asio::error::operation_aborted);
+    ReportNotSent(std::move(ended.unsent), asio::error::operation_aborted);
+    ReportUnanswered(std::move(ended.unanswered));
 }

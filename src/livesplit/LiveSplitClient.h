@@ -15,23 +15,32 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Reports the outcome of one operation, exactly once. Connect and send completions report
 // on the client's I/O thread; everything else reports on the calling thread.
 using ResultCallback = std::function<void(bool success, std::string message)>;
+// The answer to a query, exactly once: the server's reply line without its line end, or
+// nothing when no reply came (see LiveSplitClient::Ask).
+using AnswerCallback = std::function<void(std::optional<std::string> answer)>;
 
-// Connect, Disconnect and Send are called on the game thread; IsConnected and IsConnecting
-// from any thread. While a connection is open (or being opened) one I/O thread runs it: a
-// read stays pending, so the moment the server closes the connection is the moment the
-// client knows (LiveSplit's server answers only queries; whatever it sends is discarded).
-// Lines are written one after another in the order Send was called; each is reported as sent
-// once it was written whole, or as not sent. A line is written at once, on the calling thread,
-// when nothing is waiting before it and the socket takes it whole, as it nearly always does:
-// it leaves on the game tick that decided it, not whenever the I/O thread next runs.
+// Connect, Disconnect, Send and Ask are called on the game thread; IsConnected and
+// IsConnecting from any thread. While a connection is open (or being opened) one I/O thread
+// runs it: a read stays pending, so the moment the server closes the connection is the moment
+// the client knows, and the server's replies are read as they come.
+// Lines are written one after another in the order Send and Ask were called; each is reported
+// as sent once it was written whole, or as not sent. A line is written at once, on the calling
+// thread, when nothing is waiting before it and the socket takes it whole, as it nearly always
+// does: it leaves on the game tick that decided it, not whenever the I/O thread next runs.
 class LiveSplitClient {
   public:
     // How long the destructor lets lines already queued go out.
     static constexpr std::chrono::milliseconds kFlushOnClose{500};
+    // How long a query waits for its reply before it counts as unanswered.
+    static constexpr std::chrono::milliseconds kAnswerWait{2000};
+    // A reply line longer than this is no answer to any query the plugin asks.
+    static constexpr std::size_t kLongestReply = 1024;
 
     LiveSplitClient();
     // Gives the lines still queued up to kFlushOnClose to go out, then closes the socket and
@@ -53,6 +62,18 @@ class LiveSplitClient {
     // when accepted. With Report::FailureOnly a line that goes out is not reported, and one
     // written at once costs no allocation: for lines sent many times a second.
     bool Send(std::string_view message, ResultCallback callback, Report report = Report::Always);
+    // LiveSplit answers each query it knows with one line, in the order asked, and says nothing
+    // at all to a command it does not know: a query that server may not know is MaybeUnknown.
+    enum class Known { Surely, MaybeUnknown };
+    // Writes query as Send does (a failed write is the connection's failure, reported as such)
+    // and hands the server's reply to callback, on the I/O thread; never blocks or waits. A
+    // query MaybeUnknown is followed by "ping": a "pong" in the place of its reply means it had
+    // none. Callback gets nothing when no reply came within kAnswerWait or the connection ended
+    // first; and at once, on the calling thread, when not connected or while the server is
+    // behind with its replies (once a reply was late, nothing is paired with a reply again until
+    // the late ones have come, so a late reply is never taken for another query's). True when
+    // the query was written.
+    bool Ask(std::string_view query, AnswerCallback callback, Known known = Known::Surely);
     bool IsConnected() const { return connected; }
     bool IsConnecting() const { return connecting; }
     // How many connections have been established so far: a new one is a new number.
@@ -65,24 +86,48 @@ class LiveSplitClient {
         ResultCallback callback;
         Report report = Report::Always;
     };
+    struct Query {
+        // Empty for the ping that follows a query MaybeUnknown, and once the answer was given.
+        AnswerCallback callback;
+        std::chrono::steady_clock::time_point deadline;
+        bool maybeUnknown = false;
+        bool isPing = false;
+        // Answered as unanswered; its reply, should it come, is dropped.
+        bool late = false;
+    };
+    using Answered = std::vector<std::pair<AnswerCallback, std::optional<std::string>>>;
+    // What a connection left when it ended.
+    struct Ended {
+        std::deque<Line> unsent;
+        std::vector<AnswerCallback> unanswered;
+    };
     using Work = asio::executor_work_guard<asio::io_context::executor_type>;
 
     // Joins an I/O thread that has finished and starts one for a new connection.
     void StartWorker();
-    // All six with socketMutex held.
-    // Writes the line on this thread if the socket takes it; what it does not take is queued.
-    // False when the connection failed under it.
+    // All nine with socketMutex held.
+    // Writes the line behind those waiting, on this thread if the socket takes it; what it
+    // does not take is queued. False when the connection failed under it.
+    bool Write(std::string_view message, ResultCallback& callback, Report report,
+               std::error_code& error);
     bool WriteAtOnce(std::string_view message, ResultCallback& callback, Report report,
                      std::error_code& error);
     void StartRead();
+    // Splits what was read into reply lines and pairs each with the query it answers.
+    void TakeReplies(std::size_t size, Answered& answered);
+    void TakeReply(std::optional<std::string> line, Answered& answered);
+    // The oldest query has waited kAnswerWait: the server is behind.
+    bool Behind() const { return !asked.empty() && asked.front().late; }
+    void WaitForAnswers();
     void WriteNext();
     void WriteFrom(std::shared_ptr<Line> line, std::size_t written);
     // Ends the current connection: closes the socket, releases the I/O thread and hands back
-    // the lines that were never started.
-    std::deque<Line> CloseSocket();
+    // the lines that were never started and the queries never answered.
+    Ended CloseSocket();
     void OnConnectionLost(const std::error_code& error);
 
     static void ReportNotSent(std::deque<Line> lines, const std::error_code& error);
+    static void ReportUnanswered(std::vector<AnswerCallback> queries);
 
     asio::io_context context;
     asio::ip::tcp::socket socket;
@@ -100,7 +145,14 @@ class LiveSplitClient {
     std::condition_variable writingStopped;
     // The server closed the connection and Disconnect has not been called since.
     bool closedByServer = false;
-    std::array<char, 256> discarded{};
+    std::array<char, 256> incoming{};
+    // The reply line read so far; an overlong one is skipped to its end.
+    std::string reply;
+    bool skippingReply = false;
+    // Queries written and not yet answered, oldest first, as the server answers them.
+    std::deque<Query> asked;
+    asio::steady_timer answerTimer;
+    bool answerTimerSet = false;
     ResultCallback connectionLost;
 
     // A connection is established and has not ended since.

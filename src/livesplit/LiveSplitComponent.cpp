@@ -81,6 +81,12 @@ char SpinnerCharacter(double seconds) {
 LiveSplitComponent::LiveSplitComponent(Splitwright* plugin)
     : PluginComponentBase(plugin), manager(&LiveSplitManager::Get(plugin)) {
     for (const auto& command : kCommands) {
+        if (command.action == &LiveSplitManager::Disconnect) {
+            plugin->cvarManager->registerNotifier(
+                command.name, lifetime.guard([this](std::vector<std::string>) { Disconnect(); }),
+                "", kPermission);
+            continue;
+        }
         plugin->cvarManager->registerNotifier(
             command.name,
             [manager = manager, action = command.action](std::vector<std::string>) {
@@ -91,11 +97,43 @@ LiveSplitComponent::LiveSplitComponent(Splitwright* plugin)
     RegisterSettings();
     manager->SetGameClock(plugin->ClockReference());
     ScheduleRetry();
+    // The host sets the saved values after the load, the server's among them: connect once
+    // they are all there.
+    plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) {
+        if (connectAtLoad && !manager->IsConnected() && !manager->IsConnecting()) {
+            this->plugin->cvarManager->log(
+                "LiveSplit: it was connected when the game last closed; connecting again.");
+            manager->Connect();
+        }
+    }));
+}
+
+LiveSplitComponent::~LiveSplitComponent() {
+    RememberConnection();
+}
+
+// Each change is written to the host's configuration: only a change is set.
+void LiveSplitComponent::RememberConnection() {
+    if (!connectAtLoad && manager->IsConnected()) {
+        plugin->cvarManager->getCvar(kConnectAtLoadCvar).setValue("1");
+    }
+}
+
+void LiveSplitComponent::ForgetConnection() {
+    if (connectAtLoad) {
+        plugin->cvarManager->getCvar(kConnectAtLoadCvar).setValue("0");
+    }
+}
+
+void LiveSplitComponent::Disconnect() {
+    manager->Disconnect();
+    ForgetConnection();
 }
 
 void LiveSplitComponent::OnEvent(const std::string& eventName, bool isPost, void*) {
     if (!isPost && eventName == splitwright::events::kSetVehicleInput) {
         manager->OnGameTick();
+        RememberConnection();
     }
 }
 
@@ -111,6 +149,14 @@ void LiveSplitComponent::RegisterSettings() {
     auto gameTime = console.registerCvar(
         kGameTimeCvar, "1", "Send LiveSplit the run's game time, counted in the game's ticks", true,
         true, 0.0f, true, 1.0f);
+    auto connectAtLoadCvar = console.registerCvar(
+        kConnectAtLoadCvar, "0",
+        "1 once LiveSplit is connected, 0 after Disconnect: a game closed while connected "
+        "connects at its next load",
+        true, true, 0.0f, true, 1.0f);
+    connectAtLoadCvar.addOnValueChanged(lifetime.guard(
+        [this](std::string, CVarWrapper cvar) { connectAtLoad = cvar.getBoolValue(); }));
+    connectAtLoad = connectAtLoadCvar.getBoolValue();
     // A bad value is put back at once, so neither the manager nor the saved config keeps it.
     auto serverChanged = [this](const char* what, bool (*valid)(const std::string&)) {
         return lifetime.guard([this, what, valid](std::string oldValue, CVarWrapper cvar) {
@@ -163,6 +209,8 @@ void LiveSplitComponent::RegisterSettings() {
 void LiveSplitComponent::ScheduleRetry() {
     plugin->gameWrapper->SetTimeout(lifetime.guard([this](GameWrapper*) {
         manager->KeepConnected();
+        // Also outside a match, where no car reports its input.
+        RememberConnection();
         ScheduleRetry();
     }),
                                     kRetrySeconds);
@@ -214,6 +262,9 @@ void LiveSplitComponent::RenderSettings() {
     ImGui::TextWrapped(
         "Game time counts the game's own ticks: loads and hitches do not count. Compare "
         "against Game Time in LiveSplit to time runs by it.");
+    if (const std::string note = manager->GetGameTimeNote(); !note.empty()) {
+        WrappedColoredText(ImVec4(1, 1, 0, 1), note.c_str());
+    }
 }
 
 void LiveSplitComponent::Render() {
@@ -237,6 +288,10 @@ void LiveSplitComponent::Render() {
 
     // The manager lives as long as the library, so deferred presses may hold it directly.
     auto defer = [this](ManagerAction action) {
+        if (action == &LiveSplitManager::Disconnect) {
+            plugin->gameWrapper->Execute(lifetime.guard([this](GameWrapper*) { Disconnect(); }));
+            return;
+        }
         plugin->gameWrapper->Execute(
             [manager = manager, action](GameWrapper*) { (manager->*action)(); });
     };

@@ -26,12 +26,18 @@ class LiveSplitComponent : public PluginComponentBase {
     static constexpr const char* kPortCvar = "speedrun_livesplit_port";
     static constexpr const char* kKeepConnectedCvar = "speedrun_livesplit_keep_connected";
     static constexpr const char* kGameTimeCvar = "speedrun_livesplit_gametime";
+    // 1 once a connection is up, 0 after the runner's Disconnect: a game closed while LiveSplit
+    // was connected connects again at its next load.
+    static constexpr const char* kConnectAtLoadCvar = "speedrun_livesplit_connect_at_load";
     // How often a lost connection is tried again, in game seconds.
     static constexpr float kRetrySeconds = 3.0f;
 
-    // Registers the ten console commands and the three saved settings (server host, port,
-    // keep connected), and starts the retry loop of a connection that should be kept.
+    // Registers the ten console commands and the saved settings (server host, port, keep
+    // connected, game time, connect at load), starts the retry loop of a connection that
+    // should be kept, and connects on the first tick when the last session ended connected.
     explicit LiveSplitComponent(Splitwright* plugin);
+    // A connection still up as the plugin unloads is remembered for the next load.
+    ~LiveSplitComponent() override;
 
     // Every car's input report gives the manager its turn to send the run's game time.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
@@ -43,6 +49,11 @@ class LiveSplitComponent : public PluginComponentBase {
   private:
     void RegisterSettings();
     void ScheduleRetry();
+    // Game thread: speedrun_livesplit_connect_at_load becomes 1 when a connection is up, and 0
+    // only by the runner's Disconnect (LiveSplit going away as the game closes does not count).
+    void RememberConnection();
+    void ForgetConnection();
+    void Disconnect();
     void RenderSettings();
 
     LiveSplitManager* manager;
@@ -53,6 +64,8 @@ class LiveSplitComponent : public PluginComponentBase {
     std::string shownPort;
     bool shownKeepConnected = true;
     bool shownSendGameTime = true;
+    // speedrun_livesplit_connect_at_load as the host holds it; game thread.
+    bool connectAtLoad = false;
     // What the runner is typing, overlay thread only; it shows the setting while the field is
     // not being edited.
     std::array<char, 256> hostField{};

@@ -1,5 +1,6 @@
 #include "FileAutoSplitterComponent.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "GameEventNames.h"
@@ -7,6 +8,7 @@
 #include "autosplitters/SegmentNames.h"
 #include "components/KismetVariableManager.h"
 #include "mapfiles/ApplyWrite.h"
+#include "mapfiles/BoxReach.h"
 #include "mapfiles/RuleText.h"
 
 namespace {
@@ -64,6 +66,22 @@ KismetVariableType KindOf(mapfile::ValueType type) {
     return KismetVariableType::Unknown;
 }
 
+// After its last split the run is in segment splits + 1; one segment more stands for any
+// further one, where only the rules without an end hold.
+int32_t FurthestSegment(const mapfile::MapDefinition& map) {
+    return map.splits + 2;
+}
+
+// Indexed by Decision.
+std::vector<mapfile::SegmentRuleIndex> IndexesOf(const mapfile::MapDefinition& map) {
+    std::vector<mapfile::SegmentRuleIndex> indexes;
+    for (const auto decision :
+         {mapfile::Decision::Start, mapfile::Decision::Split, mapfile::Decision::Reset}) {
+        indexes.emplace_back(map.rules, decision, FurthestSegment(map));
+    }
+    return indexes;
+}
+
 // Indexed by KismetVariableType.
 constexpr const char* kKindWithArticle[] = {
     "a bool",   "an int",         "a float",  "a vector",
@@ -75,8 +93,13 @@ constexpr const char* kKindWithArticle[] = {
 FileAutoSplitterComponent::FileAutoSplitterComponent(
     Splitwright* plugin, std::shared_ptr<const mapfile::MapDefinition> map,
     std::shared_ptr<mapfile::UnwrittenReport> unwritten)
-    : AutoSplitterComponent(plugin), map(std::move(map)), unwritten(std::move(unwritten)) {
+    : AutoSplitterComponent(plugin),
+      map(std::move(map)),
+      unwritten(std::move(unwritten)),
+      rulesOf(IndexesOf(*this->map)) {
     for (const auto& rule : this->map->rules) {
+        const auto* box = std::get_if<mapfile::BoxCondition>(&rule.when);
+        reachOfRule.push_back(box != nullptr ? mapfile::ReachSquared(box->box) : 0.0f);
         size_t index = 0;
         if (const auto* variable = std::get_if<mapfile::VariableCondition>(&rule.when)) {
             while (index < watched.size() && (watched[index].name != variable->name ||
@@ -155,6 +178,8 @@ void FileAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool i
             value.current.reset();
         }
     }
+    localCarRead = false;
+    carsRead = false;
     if (isInputReport) {
         for (size_t i = 0; i < watched.size(); ++i) {
             watched[i].old = std::move(watched[i].current);
@@ -174,20 +199,15 @@ void FileAutoSplitterComponent::OnGameEvent(const std::string& eventName, bool i
 }
 
 bool FileAutoSplitterComponent::Decides(mapfile::Decision decision, bool isInputReport,
-                                        const GameEvent* event) const {
-    const int32_t now = segment;
-    for (size_t i = 0; i < map->rules.size(); ++i) {
-        const auto& rule = map->rules[i];
-        if (rule.decision == decision && now >= rule.firstSegment && now <= rule.lastSegment &&
-            Holds(rule, i, isInputReport, event)) {
-            return true;
-        }
-    }
-    return false;
+                                        const GameEvent* event) {
+    return rulesOf[static_cast<size_t>(decision)].Any(
+        std::min(segment.load(), FurthestSegment(*map)),
+        [&](size_t rule) { return Holds(rule, isInputReport, event); });
 }
 
-bool FileAutoSplitterComponent::Holds(const mapfile::Rule& rule, size_t ruleIndex,
-                                      bool isInputReport, const GameEvent* event) const {
+bool FileAutoSplitterComponent::Holds(size_t ruleIndex, bool isInputReport,
+                                      const GameEvent* event) {
+    const mapfile::Rule& rule = map->rules[ruleIndex];
     if (const auto* happened = std::get_if<mapfile::EventCondition>(&rule.when)) {
         return event != nullptr && happened->event == *event;
     }
@@ -195,32 +215,52 @@ bool FileAutoSplitterComponent::Holds(const mapfile::Rule& rule, size_t ruleInde
         return false;
     }
     if (const auto* box = std::get_if<mapfile::BoxCondition>(&rule.when)) {
-        if (box->anyCar) {
-            return AnyCarIn(*box);
-        }
-        CarWrapper car = plugin->gameWrapper->GetLocalCar();
-        return !car.IsNull() && box->box.Contains(car.GetLocation());
+        return InBox(*box, ruleIndex);
     }
     const auto& variable = std::get<mapfile::VariableCondition>(rule.when);
     return HoldsFor(variable.test, watched[watchedOfRule[ruleIndex]]);
 }
 
-bool FileAutoSplitterComponent::AnyCarIn(const mapfile::BoxCondition& condition) const {
+bool FileAutoSplitterComponent::InBox(const mapfile::BoxCondition& condition, size_t ruleIndex) {
+    const float reach = reachOfRule[ruleIndex];
+    const auto inside = [&](const Vector& place) {
+        return mapfile::WithinReach(condition.box, reach, place) && condition.box.Contains(place);
+    };
+    if (!condition.anyCar) {
+        const auto& local = LocalCarPlace();
+        return local && inside(*local);
+    }
+    const auto& places = CarPlaces();
+    return std::any_of(places.begin(), places.end(), inside);
+}
+
+const std::optional<Vector>& FileAutoSplitterComponent::LocalCarPlace() {
+    if (!localCarRead) {
+        CarWrapper car = plugin->gameWrapper->GetLocalCar();
+        localCar = car.IsNull() ? std::nullopt : std::optional(car.GetLocation());
+        localCarRead = true;
+    }
+    return localCar;
+}
+
+const std::vector<Vector>& FileAutoSplitterComponent::CarPlaces() {
+    if (carsRead) {
+        return cars;
+    }
+    carsRead = true;
+    cars.clear();
     ServerWrapper server = plugin->gameWrapper->GetGameEventAsServer();
     if (server.IsNull()) {
-        return false;
+        return cars;
     }
-    ArrayWrapper<CarWrapper> cars = server.GetCars();
-    if (cars.IsNull()) {
-        return false;
-    }
-    for (int i = 0; i < cars.Count(); ++i) {
-        CarWrapper car = cars.Get(i);
-        if (!car.IsNull() && condition.box.Contains(car.GetLocation())) {
-            return true;
+    ArrayWrapper<CarWrapper> all = server.GetCars();
+    for (int i = 0; !all.IsNull() && i < all.Count(); ++i) {
+        CarWrapper car = all.Get(i);
+        if (!car.IsNull()) {
+            cars.push_back(car.GetLocation());
         }
     }
-    return false;
+    return cars;
 }
 
 bool FileAutoSplitterComponent::HoldsFor(const mapfile::VariableTest& test,
@@ -277,13 +317,17 @@ int32_t FileAutoSplitterComponent::GetSplitCount() const {
 std::string FileAutoSplitterComponent::DescribeSegmentEnd(int32_t segment) const {
     const auto decision = segment == 0 ? mapfile::Decision::Start : mapfile::Decision::Split;
     std::string text;
+    size_t found = 0;
     for (size_t i = 0; i < map->rules.size(); ++i) {
         const auto& rule = map->rules[i];
         if (rule.decision == decision && segment >= rule.firstSegment &&
-            segment <= rule.lastSegment) {
+            segment <= rule.lastSegment && found++ < kDescribedRules) {
             text += (text.empty() ? "" : " or ") + mapfile::DescribeCondition(rule.when, segment) +
                     WhyNot(rule, i);
         }
+    }
+    if (found > kDescribedRules) {
+        text += " or " + std::to_string(found - kDescribedRules) + " more rules of the file";
     }
     return text.empty() ? "no rule of the file" : text;
 }

@@ -123,6 +123,9 @@ struct MapDefinition {
     std::vector<Action> resetActions;
     // Checkpoint N is checkpoints[N - 1].
     std::vector<std::vector<Action>> checkpoints;
+    // The segment checkpoint N begins is checkpointSegments[N - 1] where that is given and not
+    // 0 (`checkpoint N segment S`), else N.
+    std::vector<int32_t> checkpointSegments;
 };
 
 }  // namespace mapfile

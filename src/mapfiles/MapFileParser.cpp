@@ -249,6 +249,10 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
         if (!ReadInt(words, at, "checkpoint number", 1, kMaxCheckpoints, number)) {
             return;
         }
+        if (at < words.size() && !words[at].quoted && words[at].text == "segment") {
+            ParseCheckpointSegment(number, words, at + 1);
+            return;
+        }
         if (map.checkpoints.size() < static_cast<size_t>(number)) {
             map.checkpoints.resize(number);
             checkpointLines.resize(number, 0);
@@ -260,6 +264,29 @@ void MapFileParser::ParseLine(const std::vector<Word>& words) {
               "; a line begins with title, key, splits, relay, describe, name, start, split, "
               "reset, on, reset_map or checkpoint");
     }
+}
+
+// What a checkpoint begins may come before its actions and the splits line; both are checked
+// at the end.
+void MapFileParser::ParseCheckpointSegment(int32_t checkpoint, const std::vector<Word>& words,
+                                           size_t at) {
+    int32_t segment = 0;
+    if (!ReadInt(words, at, "segment", 1, kMaxSplits, segment) || !End(words, at)) {
+        return;
+    }
+    const auto index = static_cast<size_t>(checkpoint - 1);
+    if (index < checkpointSegmentLines.size() && checkpointSegmentLines[index] != 0) {
+        Error("checkpoint " + std::to_string(checkpoint) +
+              "'s segment is given twice (first on line " +
+              std::to_string(checkpointSegmentLines[index]) + ")");
+        return;
+    }
+    if (index >= checkpointSegmentLines.size()) {
+        checkpointSegmentLines.resize(index + 1, 0);
+        map.checkpointSegments.resize(index + 1, 0);
+    }
+    checkpointSegmentLines[index] = line;
+    map.checkpointSegments[index] = segment;
 }
 
 // Names may come before the splits line; their segments are checked against it at the end.
@@ -461,6 +488,20 @@ void MapFileParser::CheckWhole() {
     }
     if (!hasSplit) {
         ErrorAt(0, "no split rule: the run could never split");
+    }
+    for (size_t i = 0; i < checkpointSegmentLines.size(); ++i) {
+        const std::string checkpoint = "checkpoint " + std::to_string(i + 1);
+        if (checkpointSegmentLines[i] == 0) {
+            continue;
+        }
+        if (i >= map.checkpoints.size()) {
+            ErrorAt(checkpointSegmentLines[i], checkpoint + " has a segment but no action");
+        } else if (map.splits > 0 && map.checkpointSegments[i] > map.splits) {
+            ErrorAt(checkpointSegmentLines[i], checkpoint + " begins segment " +
+                                                   std::to_string(map.checkpointSegments[i]) +
+                                                   ", which the map does not have (it has " +
+                                                   std::to_string(map.splits) + " splits)");
+        }
     }
     for (size_t i = 0; i < map.checkpoints.size(); ++i) {
         // A checkpoint whose lines were reported is not a gap as well.
@@ -677,24 +718,31 @@ bool MapFileParser::ReadText(const std::vector<Word>& words, size_t& at, const c
         return false;
     }
     const std::string& word = words[at].text;
-    if (CharacterCount(word) > maxLength) {
-        Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
-        return false;
-    }
     if (word.empty()) {
         Error(std::string(what) + " is empty");
+        return false;
+    }
+    if (!CheckText(word, what, maxLength)) {
+        return false;
+    }
+    text = word;
+    ++at;
+    return true;
+}
+
+bool MapFileParser::CheckText(const std::string& word, const char* what, size_t maxLength) {
+    if (ShownText(word) != word) {
+        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
+        return false;
+    }
+    if (CharacterCount(word) > maxLength) {
+        Error(std::string(what) + " is longer than " + std::to_string(maxLength) + " characters");
         return false;
     }
     if (!IsPlainText(word)) {
         Error(std::string(what) + " holds a control character");
         return false;
     }
-    if (ShownText(word) != word) {
-        Error(std::string(what) + " is not UTF-8 text: " + Quote(word));
-        return false;
-    }
-    text = word;
-    ++at;
     return true;
 }
 
@@ -734,8 +782,7 @@ bool MapFileParser::ReadValue(const std::vector<Word>& words, size_t& at, ValueT
             break;
         }
         case ValueType::String:
-            if (word.text.size() > kMaxString || !IsPlainText(word.text)) {
-                Error("a string value is at most 256 plain characters");
+            if (!CheckText(word.text, "a string value", kMaxString)) {
                 return false;
             }
             value = word.text;

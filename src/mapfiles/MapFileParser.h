@@ -46,6 +46,7 @@ class MapFileParser {
     void ParseEventWrite(const std::vector<Word>& words);
     void ParseAction(std::vector<Action>& into, const std::vector<Word>& words, size_t from,
                      bool reloadAllowed);
+    void ParseCheckpointSegment(int32_t checkpoint, const std::vector<Word>& words, size_t at);
     void CheckWhole();
     void CheckCourseCoversTheRun();
 
@@ -64,6 +65,9 @@ class MapFileParser {
     bool ReadSegmentValue(const std::vector<Word>& words, size_t& at, SegmentValue& value);
     bool ReadText(const std::vector<Word>& words, size_t& at, const char* what, size_t maxLength,
                   std::string& text);
+    // UTF-8 text of at most maxLength characters, none of them a control character; false
+    // after reporting what is wrong.
+    bool CheckText(const std::string& word, const char* what, size_t maxLength);
     bool Expect(const std::vector<Word>& words, size_t at, const char* what);
     bool End(const std::vector<Word>& words, size_t at);
     void Error(std::string message);
@@ -77,6 +81,8 @@ class MapFileParser {
     int titleLine = 0, keyLine = 0, splitsLine = 0, relayLine = 0;
     int describeLines[3] = {0, 0, 0};
     std::vector<int> checkpointLines;
+    // The line of each checkpoint's segment, as checkpointSegments; 0 where none is given.
+    std::vector<int> checkpointSegmentLines;
     // The line of each segment's name, as segmentNames; 0 where none is given.
     std::vector<int> nameLines;
 };

@@ -24,6 +24,12 @@ constexpr Checkpoint kCheckpoints[] = {
     {172, {-13317.81f, 7834.1f, 0}, -21824},
 };
 
+// The run's 13 splits are the sixth ring, then each step of the checkpoint counter (the finish
+// line is its twelfth). Checkpoint N has passed N - 1 checkpoints, so the counter's next step
+// ends segment N + 1: the segment the checkpoint begins.
+constexpr int32_t kSegmentOfCheckpoint[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+static_assert(std::size(kSegmentOfCheckpoint) == std::size(kCheckpoints));
+
 constexpr int32_t kPitch = -100;
 constexpr float kFullBoost = 1.0f;
 
@@ -46,4 +52,11 @@ void DrusksAirRaceBeachMapToolsComponent::LoadCheckpoint(int checkpoint) {
     kismet->SetInt("Player1CPCount", checkpoint - 1);
     kismet->SetInt("Player1Count", at.rings);
     actions->SetCarState(at.car, {kPitch, at.yaw, 0}, {}, {}, kFullBoost);
+}
+
+int32_t DrusksAirRaceBeachMapToolsComponent::SegmentOfCheckpoint(int checkpoint) const {
+    if (checkpoint < 1 || checkpoint > static_cast<int>(std::size(kSegmentOfCheckpoint))) {
+        return 0;
+    }
+    return kSegmentOfCheckpoint[checkpoint - 1];
 }

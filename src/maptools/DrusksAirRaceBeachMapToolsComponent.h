@@ -10,4 +10,6 @@ class DrusksAirRaceBeachMapToolsComponent : public MapToolsComponent {
 
     void ResetMap() override;
     void LoadCheckpoint(int checkpoint) override;
+    // The first six rings are a segment of their own: checkpoint N begins segment N + 1.
+    int32_t SegmentOfCheckpoint(int checkpoint) const override;
 };

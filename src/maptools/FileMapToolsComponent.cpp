@@ -50,6 +50,15 @@ void FileMapToolsComponent::LoadCheckpoint(int checkpoint) {
     }
 }
 
+int32_t FileMapToolsComponent::SegmentOfCheckpoint(int checkpoint) const {
+    const auto& segments = map->checkpointSegments;
+    if (checkpoint >= 1 && checkpoint <= static_cast<int>(segments.size()) &&
+        segments[checkpoint - 1] != 0) {
+        return segments[checkpoint - 1];
+    }
+    return checkpoint;
+}
+
 void FileMapToolsComponent::Run(const std::vector<mapfile::Action>& list, size_t first) {
     for (size_t i = first; i < list.size(); ++i) {
         if (std::holds_alternative<mapfile::ReloadMap>(list[i])) {

@@ -22,6 +22,8 @@ class FileMapToolsComponent : public MapToolsComponent {
     // back as the map begins, so the actions after a reload wait for the match it starts.
     void ResetMap() override;
     void LoadCheckpoint(int checkpoint) override;
+    // The file's `checkpoint N segment S`, else N.
+    int32_t SegmentOfCheckpoint(int checkpoint) const override;
     // Runs the actions that wait for the reloaded map when its match starts.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
 

@@ -1,4 +1,4 @@
-//! The twelve maps of the catalogue, in the order the chooser lists them.
+//! The built-in maps of the catalogue, in the order the chooser lists them.
 #pragma once
 
 #include <memory>

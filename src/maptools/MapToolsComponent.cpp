@@ -11,6 +11,7 @@
 #include "maptools/MapActions.h"
 #include "maptools/SplitsFileSave.h"
 #include "maptools/SplitsFileText.h"
+#include "practice/PracticeSession.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ MapToolsComponent::MapToolsComponent(Splitwright* plugin,
       checkpointCount(checkpointCount) {
     if (this->autoSplitter) {
         this->autoSplitter->mapTitle = this->title;
+        this->autoSplitter->mapKey = this->key;
     }
     RegisterResetCommand();
     RegisterCheckpointCommands();
@@ -44,6 +46,12 @@ void MapToolsComponent::UseCheckpoint(int checkpoint) {
         kismet->Refresh();
         autoSplitter->OnEnable();
     }
+    plugin->Practice().OnCheckpoint(
+        *this, checkpoint, lifetime.guard([this, checkpoint] { UseCheckpoint(checkpoint); }));
+}
+
+int32_t MapToolsComponent::SegmentOfCheckpoint(int checkpoint) const {
+    return checkpoint;
 }
 
 void MapToolsComponent::ResetWithAutoSplitter() {

@@ -37,8 +37,12 @@ class MapToolsComponent : public PluginComponentBase {
     virtual void ResetMap() = 0;
     // Puts the player at the start of section checkpoint (1..checkpointCount).
     virtual void LoadCheckpoint(int checkpoint) = 0;
+    // The segment of the map's run that checkpoint begins: the checkpoint's own number, unless
+    // the map's checkpoints and splits are counted differently.
+    virtual int32_t SegmentOfCheckpoint(int checkpoint) const;
     // LoadCheckpoint, then the enabled splitter reads the level script afresh: a checkpoint
-    // never moves LiveSplit. What the commands and buttons call.
+    // never moves LiveSplit. While practising, the practice attempt begins at the segment the
+    // checkpoint begins. What the commands and buttons call.
     void UseCheckpoint(int checkpoint);
     // Game thread: writes the auto splitter's segments as a LiveSplit splits file under the
     // host's folder (never over one the runner changed), and says where in the console and on

@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 #include "Splitwright.h"
 #include "components/PanelHelpers.h"
@@ -10,7 +12,9 @@
 #include "mapfiles/MapFolder.h"
 #include "maptools/FileMapToolsComponent.h"
 #include "maptools/MapCatalogue.h"
+#include "maptools/MapToolsSettings.h"
 #include "maptools/SearchableCombo.h"
+#include "practice/PracticeSession.h"
 
 namespace {
 
@@ -23,6 +27,16 @@ FileMapToolsComponent* AsFileMap(const std::unique_ptr<MapToolsComponent>& map) 
 // The tab's own commands, registered after the first reading of the folder.
 constexpr const char* kOwnCommands[] = {"speedrun_maptools_global_reset",
                                         "speedrun_maptools_reload_maps"};
+
+// The commands a map of that key registers (a map file's always include "_splits").
+std::vector<std::string> CommandsOf(const std::string& key, int32_t checkpoints) {
+    std::vector<std::string> names = {"speedrun_maptools_" + key + "_reset",
+                                      "speedrun_maptools_" + key + "_splits"};
+    for (int32_t checkpoint = 1; checkpoint <= checkpoints; ++checkpoint) {
+        names.push_back("speedrun_maptools_" + key + "_cp" + std::to_string(checkpoint));
+    }
+    return names;
+}
 
 std::string Where(const mapfile::MapFile& file, const mapfile::ParseError& error) {
     return error.line == 0 ? file.fileName : file.fileName + ":" + std::to_string(error.line);
@@ -39,6 +53,10 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
     for (const auto& map : mapTools) {
         mapTitles.push_back(map->title);
         mapKeys.push_back(map->key);
+    }
+    settings = std::make_unique<MapToolsSettings>(plugin, *this);
+    for (const auto& map : mapTools) {
+        settings->Adopt(*map);
     }
     ReloadMapFiles();
     plugin->cvarManager->registerNotifier(
@@ -58,6 +76,17 @@ MapToolsSelectorComponent::MapToolsSelectorComponent(Splitwright* plugin)
         "speedrun_maptools_where",
         lifetime.guard([this](std::vector<std::string>) { PrintCarPlace(); }),
         "Prints where the car is, as map-file lines", kPermission);
+    // Asked on the game thread, which alone changes the list.
+    plugin->Practice().SetChosenMap([this]() -> MapToolsComponent* {
+        const int32_t chosen = selectedMap;
+        return chosen >= 0 && chosen < static_cast<int32_t>(mapTools.size())
+                   ? mapTools[chosen].get()
+                   : nullptr;
+    });
+}
+
+MapToolsSelectorComponent::~MapToolsSelectorComponent() {
+    plugin->Practice().SetChosenMap({});
 }
 
 void MapToolsSelectorComponent::PrintCarPlace() const {
@@ -66,13 +95,15 @@ void MapToolsSelectorComponent::PrintCarPlace() const {
         plugin->cvarManager->log("Car: there is no car, or its location is not a number.");
         return;
     }
-    // The condition and the action on lines of their own, ready to paste after "split segment
-    // N " and "checkpoint N ".
     plugin->cvarManager->log("Car: " + place->Text());
     if (!place->FitsAMapFile()) {
+        // Lines the parser would refuse are not offered for pasting.
         plugin->cvarManager->log(
             "Car: more than 10000000 from 0 on an axis: a map file cannot hold this place.");
+        return;
     }
+    // The condition and the action on lines of their own, ready to paste after "split segment
+    // N " and "checkpoint N ".
     plugin->cvarManager->log(place->BoxCondition());
     plugin->cvarManager->log(place->CheckpointAction());
 }
@@ -232,45 +263,103 @@ void MapToolsSelectorComponent::ReloadMapFiles() {
 
     // Maps no longer listed are destroyed after the lock is released.
     std::vector<std::unique_ptr<MapToolsComponent>> retired;
-    std::lock_guard lock(mapsMutex);
-    const int32_t chosen = selectedMap;
-    const std::string chosenKey =
-        chosen >= 0 && chosen < static_cast<int32_t>(mapKeys.size()) ? mapKeys[chosen] : "";
-    std::vector<std::unique_ptr<MapToolsComponent>> next;
-    for (size_t i = 0; i < catalogueSize; ++i) {
-        next.push_back(std::move(mapTools[i]));
-    }
-    for (auto& planned : plan) {
-        next.push_back(planned.fresh ? std::move(planned.fresh)
-                                     : std::move(mapTools[planned.oldIndex]));
-    }
-    for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
-        if (mapTools[i]) {
-            retired.push_back(std::move(mapTools[i]));
+    std::vector<MapToolsComponent*> adopted;
+    std::string chosenGone;
+    {
+        std::lock_guard lock(mapsMutex);
+        const int32_t chosen = selectedMap;
+        const bool chosenValid = chosen >= 0 && chosen < static_cast<int32_t>(mapKeys.size());
+        const std::string chosenKey = chosenValid ? mapKeys[chosen] : "";
+        const std::string chosenTitle = chosenValid ? mapTitles[chosen] : "";
+        std::vector<std::unique_ptr<MapToolsComponent>> next;
+        for (size_t i = 0; i < catalogueSize; ++i) {
+            next.push_back(std::move(mapTools[i]));
         }
+        for (auto& planned : plan) {
+            if (planned.fresh) {
+                adopted.push_back(planned.fresh.get());
+            }
+            next.push_back(planned.fresh ? std::move(planned.fresh)
+                                         : std::move(mapTools[planned.oldIndex]));
+        }
+        for (size_t i = catalogueSize; i < mapTools.size(); ++i) {
+            if (mapTools[i]) {
+                retired.push_back(std::move(mapTools[i]));
+            }
+        }
+        mapTools = std::move(next);
+        mapTitles.clear();
+        mapKeys.clear();
+        std::optional<int32_t> nextChosen;
+        for (const auto& map : mapTools) {
+            if (map->key == chosenKey) {
+                nextChosen = static_cast<int32_t>(mapKeys.size());
+            }
+            mapTitles.push_back(map->title);
+            mapKeys.push_back(map->key);
+        }
+        selectedMap = nextChosen.value_or(0);
+        if (!nextChosen && chosenValid) {
+            chosenGone = "\"" + chosenTitle + "\", the chosen map, is gone: no file gives key '" +
+                         chosenKey + "' now; \"" + mapTitles.front() + "\" is chosen.";
+            problems.insert(problems.begin(), chosenGone);
+        }
+        reloadProblems = std::move(problems);
     }
-    mapTools = std::move(next);
-    mapTitles.clear();
-    mapKeys.clear();
-    int32_t nextChosen = 0;
+    if (!chosenGone.empty()) {
+        Log(chosenGone);
+    }
+    if (settings) {
+        for (auto* map : adopted) {
+            settings->Adopt(*map);
+        }
+        settings->SaveChoice();
+    }
+    SayWhyGoneCommandsDoNothing(retired);
+}
+
+void MapToolsSelectorComponent::SayWhyGoneCommandsDoNothing(
+    const std::vector<std::unique_ptr<MapToolsComponent>>& retired) {
+    std::set<std::string> listed;
     for (const auto& map : mapTools) {
-        if (map->key == chosenKey) {
-            nextChosen = static_cast<int32_t>(mapKeys.size());
+        for (auto& name : CommandsOf(map->key, map->checkpointCount)) {
+            listed.insert(std::move(name));
         }
-        mapTitles.push_back(map->title);
-        mapKeys.push_back(map->key);
     }
-    selectedMap = nextChosen;
-    reloadProblems = std::move(problems);
+    for (const auto& gone : retired) {
+        const auto* file = AsFileMap(gone);
+        const std::string origin =
+            "\"" + gone->title + "\" came from " + (file ? file->fileName : "the catalogue");
+        for (const auto& name : CommandsOf(gone->key, gone->checkpointCount)) {
+            if (listed.contains(name)) {
+                continue;
+            }
+            plugin->cvarManager->registerNotifier(
+                name,
+                lifetime.guard([this, name, key = gone->key, origin](std::vector<std::string>) {
+                    const auto now = std::find(mapKeys.begin(), mapKeys.end(), key);
+                    if (now == mapKeys.end()) {
+                        Log(name + " does nothing: no map has the key '" + key + "' now (" +
+                            origin + ", which no longer gives it).");
+                        return;
+                    }
+                    const auto& map = *mapTools[now - mapKeys.begin()];
+                    Log(name + " does nothing: \"" + map.title + "\" has " +
+                        std::to_string(map.checkpointCount) + " checkpoint" +
+                        (map.checkpointCount == 1 ? "" : "s") + " now.");
+                }),
+                "", kPermission);
+        }
+    }
+}
+
+void MapToolsSelectorComponent::SetChosen(int32_t index) {
+    std::lock_guard lock(mapsMutex);
+    selectedMap = index;
 }
 
 std::string MapToolsSelectorComponent::TakenCommand(const mapfile::MapDefinition& map) const {
-    std::vector<std::string> names = {"speedrun_maptools_" + map.key + "_reset",
-                                      "speedrun_maptools_" + map.key + "_splits"};
-    for (size_t checkpoint = 1; checkpoint <= map.checkpoints.size(); ++checkpoint) {
-        names.push_back("speedrun_maptools_" + map.key + "_cp" + std::to_string(checkpoint));
-    }
-    for (const auto& name : names) {
+    for (const auto& name : CommandsOf(map.key, static_cast<int32_t>(map.checkpoints.size()))) {
         for (const char* own : kOwnCommands) {
             if (name == own) {
                 return name + ", which is one of the Map Tools tab's own";
@@ -309,6 +398,8 @@ void MapToolsSelectorComponent::Render() {
                 mapTools[i]->autoSplitter->isEnabled = false;
             }
         }
+        plugin->gameWrapper->Execute(
+            lifetime.guard([this](GameWrapper*) { settings->SaveChoice(); }));
     } else {
         selectedMap = chosen;
     }

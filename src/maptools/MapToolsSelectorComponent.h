@@ -1,4 +1,4 @@
-//! The "Map Tools" tab: the catalogue's twelve maps and the maps of map files, the chooser, the
+//! The "Map Tools" tab: the catalogue's maps and the maps of map files, the chooser, the
 //! global reset and the reload of the map files.
 #pragma once
 
@@ -13,12 +13,15 @@
 #include "mapfiles/MapDefinition.h"
 #include "maptools/MapToolsComponent.h"
 
+class MapToolsSettings;
 class MapToolsSelectorComponent : public PluginComponentBase {
   public:
     // Builds the catalogue (each map registers its commands, in catalogue order), reads the
     // map files, then registers speedrun_maptools_global_reset and
     // speedrun_maptools_reload_maps.
     explicit MapToolsSelectorComponent(Splitwright* plugin);
+    // Tells practice that no map is chosen any more.
+    ~MapToolsSelectorComponent() override;
 
     // Every map hears every event; only an enabled auto splitter acts on it.
     void OnEvent(const std::string& eventName, bool isPost, void* params) override;
@@ -41,8 +44,11 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     std::vector<std::string> mapTitles;
     // The filter also finds a map by the key of its commands.
     std::vector<std::string> mapKeys;
-    // Written by the overlay, read by the game thread's global reset.
+    // Written by the overlay and, under mapsMutex, by the game thread (a reload, a setting).
     std::atomic<int32_t> selectedMap{0};
+
+    // Game thread: the map at index becomes the chosen one.
+    void SetChosen(int32_t index);
 
   private:
     void Log(const std::string& line) const;
@@ -54,9 +60,15 @@ class MapToolsSelectorComponent : public PluginComponentBase {
     std::string TakenCommand(const mapfile::MapDefinition& map) const;
     // The last reload's messages about files left out or kept; under mapsMutex.
     void RenderReloadProblems();
+    // The host keeps a command after the map that registered it is gone: each command of a
+    // retired map that no listed map gives now says why it does nothing.
+    void SayWhyGoneCommandsDoNothing(
+        const std::vector<std::unique_ptr<MapToolsComponent>>& retired);
 
     size_t catalogueSize = 0;
     mutable std::mutex mapsMutex;
     std::vector<std::string> reloadProblems;
+    // The chosen map and the maps' switches as the host's saved settings.
+    std::unique_ptr<MapToolsSettings> settings;
     Lifetime lifetime;
 };

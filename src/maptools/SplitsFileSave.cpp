@@ -1,9 +1,10 @@
 #include "SplitsFileSave.h"
 
-#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "components/WholeFile.h"
 
 namespace splitsfile {
 
@@ -35,44 +36,6 @@ Found Look(const std::filesystem::path& path, const std::string& text) {
     return in.bad() || held != text ? Found::Other : Found::Same;
 }
 
-// The stream library leaves the system's reason in errno only.
-std::string Reason(int error, const char* otherwise) {
-    return error != 0 ? std::generic_category().message(error) : otherwise;
-}
-
-std::string Shown(std::filesystem::path path) {
-    const std::u8string text = path.make_preferred().u8string();
-    return std::string(text.begin(), text.end());
-}
-
-// "" when path now holds text.
-std::string WriteWhole(const std::filesystem::path& path, const std::string& text) {
-    auto temporary = path;
-    temporary += ".tmp";
-    std::error_code error;
-    {
-        errno = 0;
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return Reason(errno, "the file cannot be made");
-        }
-        out << text;
-        out.close();
-        if (!out) {
-            const int written = errno;
-            std::filesystem::remove(temporary, error);
-            return Reason(written, "the file cannot be written");
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        const std::string reason = error.message();
-        std::filesystem::remove(temporary, error);
-        return reason;
-    }
-    return {};
-}
-
 }  // namespace
 
 std::filesystem::path FolderIn(const std::filesystem::path& kordanePath) {
@@ -82,10 +45,8 @@ std::filesystem::path FolderIn(const std::filesystem::path& kordanePath) {
 Saved Save(const std::filesystem::path& folder, const std::string& key, const std::string& text) {
     Saved saved;
     saved.path = Candidate(folder, key, 1);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder)) {
-        saved.error = error ? error.message() : "its folder cannot be made";
+    if (std::string error = wholefile::MakeFolder(folder); !error.empty()) {
+        saved.error = std::move(error);
         return saved;
     }
     for (int copy = 1; copy <= kMostCopies; ++copy) {
@@ -102,7 +63,7 @@ Saved Save(const std::filesystem::path& folder, const std::string& key, const st
             saved.outcome = Saved::Outcome::UpToDate;
             return saved;
         }
-        saved.error = WriteWhole(path, text);
+        saved.error = wholefile::Write(path, text);
         saved.outcome = saved.error.empty() ? Saved::Outcome::Written : Saved::Outcome::Failed;
         return saved;
     }
@@ -113,16 +74,16 @@ Saved Save(const std::filesystem::path& folder, const std::string& key, const st
 
 std::string Describe(const Saved& saved, const std::string& title, int32_t segments) {
     if (saved.outcome == Saved::Outcome::Failed) {
-        return "cannot write " + Shown(saved.path) + ": " + saved.error;
+        return "cannot write " + wholefile::Shown(saved.path) + ": " + saved.error;
     }
     const std::string count = std::to_string(segments) + " segment" + (segments == 1 ? "" : "s");
     std::string text = "\"" + title + "\": ";
     if (!saved.kept.empty()) {
-        text += Shown(saved.kept) + " holds other splits and is kept; ";
+        text += wholefile::Shown(saved.kept) + " holds other splits and is kept; ";
     }
     return text + (saved.outcome == Saved::Outcome::Written
-                       ? "wrote " + count + " to " + Shown(saved.path) + "."
-                       : Shown(saved.path) + " is up to date (" + count + ").");
+                       ? "wrote " + count + " to " + wholefile::Shown(saved.path) + "."
+                       : wholefile::Shown(saved.path) + " is up to date (" + count + ").");
 }
 
 }  // namespace splitsfile

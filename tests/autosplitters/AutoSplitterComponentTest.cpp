@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "EmbeddedLiveSplit.h"
 #include "MapsInHost.h"
 #include "NetcodeInHost.h"
@@ -203,3 +205,62 @@ TEST_F(AutoSplitterFramework, LiveViewShowsTheSegmentWhatEndsItAndTheLastDecisio
 }
 
 }  // namespace
+
+// The tutorials and Minigolf start only in a match that begins while they are enabled. Enabled
+// later, the panel says how to start a run, and Reset Map begins the match again.
+TEST_F(AutoSplitterFramework, EnabledAfterItsMatchBeganThePanelSaysResetMapToStart) {
+    struct Case {
+        const char* enter;
+        const char* filter;
+        const char* title;
+        const char* key;
+        std::vector<const char*> start;
+    };
+    const Case cases[] = {
+        {"sim_tutorial basic",
+         "basic",
+         "Tutorial Basic",
+         "tutorialbasic",
+         {"sim_car 0 -4667 17 -100 16384 0", "sim_popup"}},
+        {"sim_tutorial advanced",
+         "advanced",
+         "Tutorial Advanced",
+         "tutorialadvanced",
+         {"sim_car 0 -4667 17 -100 -32500 0", "sim_popup"}},
+        {"sim_map minigolf",
+         "golf",
+         "Minigolf",
+         "minigolf",
+         {"sim_car_velocity 0 100 0", "sim_tick 2"}},
+    };
+    connect();
+    run("ui_open");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        run(std::string("ui_pick_map ") + c.filter + " \"" + c.title + "\"");
+        run(c.enter);
+        run("sim_tick 2");
+        run("ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map");
+        run("sim_tick 2");
+        run("expect ui_text Reset Map to start a run");
+        auto& splitter = *map(c.key).autoSplitter;
+        for (const char* line : c.start) {
+            run(line);
+        }
+        EXPECT_EQ(splitter.segment, 0);
+
+        run(std::string("ui_click Map Tools/") + c.title + "/Reset Map");
+        run("sim_tick 2");
+        EXPECT_FALSE(splitter.startMissed);
+        for (const char* line : c.start) {
+            run(line);
+        }
+        EXPECT_EQ(splitter.segment, 1);
+        // Reset Map resets the run, and so does the end of the match it restarts.
+        run("expect livesplit reset,reset,starttimer");
+        run("sim_leave");
+        run("sim_tick 2");
+        run("expect livesplit reset");
+        run("ui_click Map Tools/Auto Splitter/Disable Auto Splitter For This Map");
+    }
+}

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "EmbeddedLiveSplit.h"
-#include "MapsInHost.h"
+#include "MapFilesInHost.h"
 #include "OverlayInput.h"
 #include "kordanehost/Overlay.h"
 #include "kordanehost/SoftwareRenderer.h"
@@ -17,20 +17,11 @@
 
 namespace {
 
-class MapViewPicture : public testing_support::MapsInHost {
+class MapViewFixture : public testing_support::MapFilesInHost {
   protected:
     void SetUp() override {
-        MapsInHost::SetUp();
+        MapFilesInHost::SetUp();
         server = testing_support::StartEmbeddedLiveSplit(*host);
-        play(
-            "livesplit_segments 11\nspeedrun_livesplit_connect\n"
-            "expect log Successfully connected\nui_open\n"
-            "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"\nsim_map sjr2\n"
-            "sim_kismet displaytimer string 01:07\nsim_tick 2\n"
-            "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map\n"
-            "sim_kismet displaytimer string 00:00\nsim_wait 1\nexpect livesplit starttimer\n"
-            "sim_car 0 0 3000\nui_click Map Tools/Auto Splitter/Map View\n"
-            "ui_click Map Tools/Auto Splitter/Map View/Fit\n");
     }
     void TearDown() override { attempt("speedrun_livesplit_disconnect"); }
 
@@ -58,11 +49,9 @@ class MapViewPicture : public testing_support::MapsInHost {
         return renderer.render(*ImGui::GetDrawData(), static_cast<int>(g.IO.DisplaySize.x),
                                static_cast<int>(g.IO.DisplaySize.y), IM_COL32(0, 0, 0, 255));
     }
-    // Where the view, fitted to its canvas, draws the centre of the box that ends segment.
-    ImVec2 boxCentre(int segment) {
-        const MapView& view = map("sjr2").autoSplitter->mapView;
+    // Where the view, fitted to its canvas, draws the centre of a box.
+    ImVec2 boxCentre(const MapView& view, const SplitVolume& box) {
         const ImGuiWindow* window = canvas();
-        const SplitVolume& box = view.Volumes()[segment - 1];
         const MapViewTransform fitted = MapViewTransform::Fit(
             view.Bounds(), {window->Size.x, window->Size.y}, MapView::kMargin);
         const ViewPoint at = fitted.ToView(
@@ -95,6 +84,27 @@ class MapViewPicture : public testing_support::MapsInHost {
 
     std::unique_ptr<livesplit::LiveSplitServer> server;
     testing_support::OverlayInput input{*host};
+};
+
+class MapViewPicture : public MapViewFixture {
+  protected:
+    void SetUp() override {
+        MapViewFixture::SetUp();
+        play(
+            "livesplit_segments 11\nspeedrun_livesplit_connect\n"
+            "expect log Successfully connected\nui_open\n"
+            "ui_pick_map \"rings 2\" \"Speed Jump Rings 2\"\nsim_map sjr2\n"
+            "sim_kismet displaytimer string 01:07\nsim_tick 2\n"
+            "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map\n"
+            "sim_kismet displaytimer string 00:00\nsim_wait 1\nexpect livesplit starttimer\n"
+            "sim_car 0 0 3000\nui_click Map Tools/Auto Splitter/Map View\n"
+            "ui_click Map Tools/Auto Splitter/Map View/Fit\n");
+    }
+    // Where the view, fitted to its canvas, draws the centre of the box that ends segment.
+    ImVec2 boxCentre(int segment) {
+        const MapView& view = map("sjr2").autoSplitter->mapView;
+        return MapViewFixture::boxCentre(view, view.Volumes()[segment - 1]);
+    }
 };
 
 TEST_F(MapViewPicture, TheHighlightFollowsTheRunAndThePictureTheCar) {
@@ -166,6 +176,55 @@ TEST_F(MapViewPicture, DraggingPansAndFitPutsItBack) {
 
     play("ui_click Map Tools/Auto Splitter/Map View/Fit\n");
     EXPECT_TRUE(highlightedNear(shot(), boxCentre(1)));
+}
+
+// A map file far past what one draw list could hold drawn box by box: 5,000 boxes on a grid,
+// with checkpoints where some of them stand. Whatever the zoom, the canvas stays within Dear
+// ImGui's 16-bit indices (beyond them the host's Render aborts) and the awaited box is drawn.
+TEST_F(MapViewFixture, FiveThousandBoxesDrawWithinOneDrawListAtEveryZoom) {
+    std::string file = "title \"Crowd\"\nkey crowd\nsplits 1000\nstart event goal\n";
+    for (int i = 0; i < 5000; ++i) {
+        file += "split segment " + std::to_string(i % 1000 + 1) + " local_car_in " +
+                std::to_string((i / 100) * 1000) + " " + std::to_string((i % 100) * 1000) +
+                " 100 700 500 400 " + std::to_string((i * 977) % 65536 - 32768) + "\n";
+    }
+    for (int checkpoint = 1; checkpoint <= 20; ++checkpoint) {
+        file += "checkpoint " + std::to_string(checkpoint) + " car " +
+                std::to_string(checkpoint * 2000) + " " + std::to_string(checkpoint * 3000) +
+                " 17 0 0 0 0\n";
+    }
+    writeMapFile("crowd.cfg", file);
+    play(
+        "livesplit_segments 1000\nspeedrun_livesplit_connect\nexpect log Successfully connected\n"
+        "speedrun_maptools_reload_maps\nexpect log Map files: loaded 1 map.\nui_open\n"
+        "ui_pick_map crowd \"Crowd\"\nsim_map crowd\nsim_car -5000 -5000 17\nsim_tick 2\n"
+        "ui_click Map Tools/Auto Splitter/Enable Auto Splitter For This Map\n"
+        "sim_goal\nsim_tick 2\nexpect livesplit starttimer\n"
+        "ui_click Map Tools/Auto Splitter/Map View\n"
+        "ui_click Map Tools/Auto Splitter/Map View/Fit\n");
+    ASSERT_NE(canvas(), nullptr);
+    // Box 0 ends segment 1, the running one: the view waits for it.
+    const MapView& view = map("crowd").autoSplitter->mapView;
+    const SplitVolume& awaited = view.Volumes().at(0);
+    ASSERT_EQ(awaited.label, "1");
+    // Fitted, then in by steps to a few boxes, out past the fit, and in again.
+    float zoom = 0.0f;
+    for (const float notches : {0.0f, 2.0f, 2.0f, 3.0f, 4.0f, -20.0f, 11.0f}) {
+        input.io().MousePos = ImVec2(canvas()->Pos.x + canvas()->Size.x * 0.25f,
+                                     canvas()->Pos.y + canvas()->Size.y * 0.75f);
+        input.io().MouseWheel = notches;
+        input.frame();
+        input.io().MouseWheel = 0.0f;
+        zoom += notches;
+        const emu::Image image = shot();
+        ASSERT_NE(canvas(), nullptr);
+        EXPECT_LT(canvas()->DrawList->VtxBuffer.Size, 1 << 16) << zoom;
+        EXPECT_GT(ImGui::GetDrawData()->TotalVtxCount, 0);
+        if (zoom == 0.0f) {
+            EXPECT_GT(canvas()->DrawList->VtxBuffer.Size, 20000);
+            EXPECT_TRUE(highlightedNear(image, boxCentre(view, awaited)));
+        }
+    }
 }
 
 }  // namespace

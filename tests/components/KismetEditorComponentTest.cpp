@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "OverlayInput.h"
 #include "PluginInHost.h"
 #include "components/KismetTrace.h"
 #include "components/KismetVariableManager.h"
@@ -90,6 +94,35 @@ TEST_F(KismetEditorTest, TheTabWhileDrawnAndTheTraceWhileOnKeepTheStoreReading) 
     run("sim_kismet Level int 5");
     run("sim_tick");
     EXPECT_EQ(lastLevel(), 4);
+}
+
+// As a real overlay does: the tab drawn on a thread of its own, each frame copying the store's
+// list, while the game thread's reports replace it. Run under ThreadSanitizer, this is what
+// shows that the list is only ever swapped and copied under the store's lock.
+TEST_F(KismetEditorTest, TheTabDrawnOnTheOverlaysThreadWhileTheGameThreadReadsTheStore) {
+    run("sim_map test");
+    for (int i = 0; i < 100; ++i) {
+        run("sim_kismet Var" + std::to_string(i) + " int " + std::to_string(i));
+    }
+    run("ui_open");
+    run("ui_tab Kismet Editor");
+    run("expect ui_text Var0");
+    testing_support::OverlayInput input{*host};
+    std::atomic<bool> done{false};
+    std::thread overlay([&] {
+        while (!done) {
+            input.frame();
+        }
+    });
+    for (int tick = 0; tick < 300; ++tick) {
+        run("sim_kismet Var" + std::to_string(tick % 100) + " int " + std::to_string(tick + 1000));
+        run("sim_tick");
+    }
+    done = true;
+    overlay.join();
+    KismetVariableManager& store = KismetVariableManager::Get(plugin.get());
+    EXPECT_TRUE(store.IsCurrent());
+    EXPECT_EQ(store.Find("Var99").intValue, 1299);
 }
 
 }  // namespace

@@ -31,11 +31,21 @@ class LiveSplitFaults : public testing_support::MapsInHost {
         return done();
     }
     // The timer's control lines the server read: what the plugin reports as sent (its
-    // game-time lines go unreported).
+    // game-time lines and its questions go unreported).
     static std::vector<std::string> ControlLines(const livesplit::LiveSplitServer& server) {
         std::vector<std::string> lines;
+        for (const auto& line : TimerLines(server)) {
+            if (!livesplit::isGameTimeLine(line)) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+    // Every line but the plugin's questions.
+    static std::vector<std::string> TimerLines(const livesplit::LiveSplitServer& server) {
+        std::vector<std::string> lines;
         for (const auto& received : server.received()) {
-            if (!livesplit::isGameTimeLine(received.line)) {
+            if (!livesplit::isQueryLine(received.line)) {
                 lines.push_back(received.line);
             }
         }
@@ -102,7 +112,10 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
               "Orvel's Giant Rings: the split at segment 3 was not sent: LiveSplit is not "
               "connected.");
 
+    // LiveSplit's server comes back; its attempt was kept (the stand-in's timer is new, so the
+    // runner's Start/Split key starts it again).
     server = testing_support::StartEmbeddedLiveSplit(*host, port);
+    ASSERT_TRUE(server->pressHotkey("split"));
     EXPECT_TRUE(TickUntil([&] { return manager().IsConnected(); }));
     const std::size_t back = host->log().size();
     run("sim_kismet Level int 5");
@@ -118,10 +131,10 @@ TEST_F(LiveSplitFaults, LiveSplitRestartedMidRunComesBackWithoutASplitLostInSile
     EXPECT_EQ(CountLines(after, outage, "message was successfully sent"), 2u);
     EXPECT_EQ(ControlLines(*server), (std::vector<std::string>{"split", "split"}));
     // Before anything else, the new connection hears where the run's game time stands.
-    const auto received = server->received();
+    const auto received = TimerLines(*server);
     ASSERT_GE(received.size(), 2u);
-    EXPECT_EQ(received[0].line, "pausegametime");
-    EXPECT_EQ(received[1].line.rfind("setgametime ", 0), 0u);
+    EXPECT_EQ(received[0], "pausegametime");
+    EXPECT_EQ(received[1].rfind("setgametime ", 0), 0u);
     EXPECT_EQ(CountLines(after, outage, "LiveSplit Server closed the connection"), 0u);
     EXPECT_EQ(CountLines(after, outage, "Unable to connect"), 0u) << "retries are quiet";
     EXPECT_EQ(CountLines(after, back, "not sent"), 0u);

@@ -176,6 +176,40 @@ TEST_F(LiveSplitServerTest, StoppedAndStartedAgainOnTheSamePortAtOnce) {
     EXPECT_EQ(again.readLine(), "pong");
 }
 
+// LiveSplit's own hotkeys act on the timer that clients drive, in turn with their lines.
+TEST_F(LiveSplitServerTest, HotkeysDriveTheTimerAsTheRunnerDoes) {
+    Client client(server->port());
+    const std::pair<const char*, const char*> presses[] = {
+        {"split", "Running 0"},     {"split", "Running 1"}, {"undo", "Running 0"},
+        {"skip", "Running 1"},      {"pause", "Paused 1"},  {"pause", "Running 1"},
+        {"reset", "NotRunning -1"},
+    };
+    for (const auto& [hotkey, state] : presses) {
+        SCOPED_TRACE(hotkey);
+        ASSERT_TRUE(server->pressHotkey(hotkey));
+        client.send("getcurrenttimerphase\ngetsplitindex\n");
+        const std::string phase = client.readLine();
+        EXPECT_EQ(phase + " " + client.readLine(), state);
+    }
+    EXPECT_FALSE(server->pressHotkey("start"));
+    EXPECT_TRUE(server->received().size() == 2 * std::size(presses)) << "hotkeys are no lines";
+}
+
+// A server that answers nothing still acts on every line.
+TEST_F(LiveSplitServerTest, WithRepliesOffQueriesGetNothingAndCommandsStillAct) {
+    Client client(server->port());
+    server->setReplies(false);
+    client.send("getcurrenttimerphase\nping\nstarttimer\n");
+    // A connection just made may not be accepted yet: settling cannot be relied on here.
+    for (int i = 0; i < 500 && server->phase() != livesplit::TimerPhase::Running; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Running);
+    server->setReplies(true);
+    client.send("getsplitindex\n");
+    EXPECT_EQ(client.readLine(), "0") << "nothing was answered while replies were off";
+}
+
 // What a line gets from each LiveSplit: its reply, or "" for none at all (LiveSplit logs an
 // invalid command and says nothing). Every line is followed by a ping, so that a reply that
 // should not come shows up where the pong should be.

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
 #include "EmbeddedLiveSplit.h"
 #include "OverlayInput.h"
 #include "PluginInHost.h"
@@ -148,7 +153,30 @@ TEST_F(LiveSplitComponentTest, TabFieldsSetWhereTheNextConnectGoes) {
     run("expect cvar speedrun_livesplit_keep_connected 1");
 }
 
-class OutsideServerTest : public testing_support::PluginInHost {};
+// A server that answers nothing, as some programs that take LiveSplit's commands do: the plugin's
+// questions go unanswered, and every other line goes out as it would anyway.
+class OutsideServerTest : public testing_support::PluginInHost {
+  protected:
+    // What the server received, less the plugin's questions, once it reached `size` bytes (or
+    // after `limit`).
+    static std::string TimerLines(const testing_support::RawServer& server, std::size_t size,
+                                  std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            std::string lines;
+            std::istringstream in(server.bytes());
+            for (std::string line; std::getline(in, line);) {
+                if (line.rfind("get", 0) != 0 && line.rfind("ping", 0) != 0) {
+                    lines += line + "\n";
+                }
+            }
+            if (lines.size() >= size || std::chrono::steady_clock::now() >= until) {
+                return lines;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
 
 // With game time off, the wire carries the timer words alone, however the game ticks.
 TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
@@ -166,9 +194,9 @@ TEST_F(OutsideServerTest, CommandsPutExactlyTheirLinesOnTheWire) {
     run("sim_tick 30");
     run("speedrun_livesplit_reset");
     const std::string expected = "starttimer\r\nsplit\r\nunsplit\r\nstartorsplit\r\nreset\r\n";
-    EXPECT_EQ(server.waitForBytes(expected.size()), expected);
+    EXPECT_EQ(TimerLines(server, expected.size()), expected);
     run("sim_tick 30");
-    EXPECT_EQ(server.waitForBytes(expected.size() + 1, std::chrono::milliseconds(100)), expected);
+    EXPECT_EQ(TimerLines(server, expected.size() + 1, std::chrono::milliseconds(100)), expected);
     run("speedrun_livesplit_disconnect");
     run("expect log LiveSplit: Successfully disconnected from the LiveSplit Server.");
 }
@@ -186,7 +214,7 @@ TEST_F(OutsideServerTest, GameTimeFollowsTheRunInTheGamesTicks) {
         for (const auto& line : lines) {
             expected += line + "\r\n";
         }
-        EXPECT_EQ(server.waitForBytes(expected.size()), expected);
+        EXPECT_EQ(TimerLines(server, expected.size()), expected);
     };
     run("sim_tick 30");
     wire({});

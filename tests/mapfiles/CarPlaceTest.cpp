@@ -10,6 +10,7 @@
 #include "EmbeddedLiveSplit.h"
 #include "MapFilesInHost.h"
 #include "livesplit-standin/LiveSplitServer.h"
+#include "mapfiles/MapFileParser.h"
 
 namespace {
 
@@ -91,6 +92,37 @@ TEST_F(WhereRoundTrip, ThePastedBoxSplitsWhereTheCarStoodAndNotAwayFromIt) {
         "sim_car 2234.5 -789.25 301\nsim_tick 3\nsim_car 1234.5 210.75 301\nsim_tick 3\n"
         "sim_car 1234.5 -789.25 1301\nsim_tick 3\nexpect livesplit -\n"
         "sim_car 1234.5 -789.25 301\nsim_tick 3\nexpect livesplit split\n");
+}
+
+TEST_F(WhereRoundTrip, PrintsTheLinesOnlyWhereAMapFileCanHoldThem) {
+    struct Case {
+        const char* car;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"10000000 -10000000 17", true}, {"0 0 -9999999", true}, {"10000001 0 17", false},
+        {"0 -20000000 17", false},       {"0 0 1e9", false},
+    };
+    run("sim_map lamp");
+    for (const auto& [car, fits] : cases) {
+        output.str("");
+        run(std::string("sim_car ") + car);
+        run("sim_tick 2");
+        run("speedrun_maptools_where");
+        EXPECT_NE(printed("Car: location "), "") << car << "\n" << log();
+        EXPECT_EQ(logged("a map file cannot hold this place"), !fits) << car << "\n" << log();
+        const std::string box = printed("local_car_in ");
+        const std::string action = printed("car ");
+        EXPECT_EQ(box.empty(), !fits) << car << "\n" << log();
+        EXPECT_EQ(action.empty(), !fits) << car << "\n" << log();
+        if (fits) {
+            // What is printed, the parser takes.
+            const auto parsed = mapfile::MapFileParser::Parse(
+                "title \"Lamp\"\nkey lamp\nsplits 1\nstart event goal\nsplit segment 1 " + box +
+                "\ncheckpoint 1 " + action + "\n");
+            EXPECT_TRUE(parsed.map) << box << "\n" << action;
+        }
+    }
 }
 
 TEST_F(WhereRoundTrip, WithoutACarItSaysSo) {

@@ -181,6 +181,21 @@ TEST_F(FileTexts, DescriptionsWrapInsideTheWindow) {
     EXPECT_LE(input.overflow("Splitwright"), 0.0f);
 }
 
+// However many rules a segment has, its line names a few and counts the rest.
+TEST_F(FileTexts, TheLiveViewNamesSixRulesOfASegmentAndCountsTheRest) {
+    std::string file = "title \"Many\"\nkey many\nsplits 2\nstart event popup\n";
+    for (int i = 0; i < 10; ++i) {
+        file += "split segment 1 local_car_in " + std::to_string(i * 1000) + " 0 0 10 10 10 0\n";
+    }
+    writeMapFile("many.cfg", file + "split segment 2 int Stage becomes 3\n");
+    reload();
+    const auto& splitter = *map("many").autoSplitter;
+    const std::string first = splitter.DescribeSegmentEnd(1);
+    EXPECT_NE(first.find("(5000, 0, 0) or 4 more rules of the file"), std::string::npos) << first;
+    EXPECT_EQ(first.find("(6000, 0, 0)"), std::string::npos) << first;
+    EXPECT_EQ(splitter.DescribeSegmentEnd(2).find("more rules"), std::string::npos);
+}
+
 class FileRelay : public testing_support::MapFilesInHost {
   protected:
     void SetUp() override {
@@ -220,7 +235,15 @@ TEST_F(FileRelay, OnlyAFileThatSaysSoRelaysItsDecisions) {
 
 namespace {
 
-class FileWrites : public testing_support::MapFilesInHost {
+// Where a file's writes are, and the command that makes them.
+struct WriteCase {
+    const char* name;
+    const char* prefix;
+    const char* command;
+};
+
+class FileWrites : public testing_support::MapFilesInHost,
+                   public ::testing::WithParamInterface<WriteCase> {
   protected:
     size_t count(const std::string& text) const {
         size_t found = 0;
@@ -231,31 +254,48 @@ class FileWrites : public testing_support::MapFilesInHost {
     }
 };
 
-TEST_F(FileWrites, AWriteThatFindsNoVariableOfItsKindIsSaidOnce) {
+TEST_P(FileWrites, AWriteThatFindsNoVariableOfItsKindIsSaidOnceAndOneThatWritesNever) {
+    const auto& [name, prefix, command] = GetParam();
+    const std::string steps = std::string(prefix) + " set int Missing 1\n" + prefix +
+                              " set int Stage 2\n" + prefix + " set bool Present true\n";
     writeMapFile("w.cfg",
                  "title \"W\"\nkey w\nsplits 1\nstart event goal\nsplit event popup\n"
-                 "reset_map set int Missing 1\nreset_map set int Stage 2\n");
+                 "checkpoint 1 players\n" +
+                     steps);
     reload();
     ASSERT_TRUE(logged("Map files: loaded 1 map.")) << log();
     // Outside a match there is no level script to miss a variable in.
-    run("speedrun_maptools_w_reset");
+    attempt(command);
     run("sim_tick 2");
     EXPECT_EQ(count("does nothing"), 0u) << log();
     run("sim_map w");
     run("sim_kismet Stage float 0");
-    for (int reset = 0; reset < 3; ++reset) {
-        run("speedrun_maptools_w_reset");
+    run("sim_kismet Present bool false");
+    run("sim_tick 2");
+    enable("w");
+    for (int time = 0; time < 3; ++time) {
+        run(command);
         run("sim_tick 2");
     }
+    run("expect kismet Present true");
     EXPECT_EQ(count("Map files: w.cfg: set int Missing does nothing: the map has no int variable "
                     "of that name (said once)."),
               1u)
         << log();
     EXPECT_EQ(count("set int Stage does nothing"), 1u) << log();
+    EXPECT_EQ(count("Present does nothing"), 0u) << log();
     run("sim_kismet Missing int 0");
-    run("speedrun_maptools_w_reset");
+    run(command);
     run("sim_tick 2");
     run("expect kismet Missing 1");
+    EXPECT_EQ(count("does nothing"), 2u) << log();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FileWrites,
+    ::testing::Values(WriteCase{"ResetMap", "reset_map", "speedrun_maptools_w_reset"},
+                      WriteCase{"Checkpoint", "checkpoint 2", "speedrun_maptools_w_cp2"},
+                      WriteCase{"OnEvent", "on reset_shot", "sim_reset_shot"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
 }  // namespace

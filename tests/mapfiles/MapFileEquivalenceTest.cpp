@@ -41,6 +41,8 @@ struct Outcome {
     int splitIndex;
     // Every segment's name, in order: as many as the map has splits.
     std::vector<std::string> segmentNames;
+    // The segment each checkpoint begins, in order.
+    std::vector<int32_t> checkpointSegments;
 };
 
 // One scenario in a host of its own, as kordane plays it.
@@ -53,14 +55,20 @@ class ScenarioRun : public testing_support::MapFilesInHost {
         const auto result = host->console().runScriptText(script, name);
         EXPECT_TRUE(result.ok) << name << ": " << result.error << "\n" << log();
         Outcome outcome;
+        // Questions the plugin asks LiveSplit follow its answers' timing, not the run's.
         for (const auto& received : server->received()) {
-            outcome.lines.push_back(received.line);
+            if (!livesplit::isQueryLine(received.line)) {
+                outcome.lines.push_back(received.line);
+            }
         }
         outcome.phase = server->phase();
         outcome.splitIndex = server->splitIndex();
         const auto& splitter = *map(key).autoSplitter;
         for (int32_t segment = 1; segment <= splitter.GetSplitCount(); ++segment) {
             outcome.segmentNames.push_back(splitter.GetSegmentName(segment));
+        }
+        for (int checkpoint = 1; checkpoint <= map(key).checkpointCount; ++checkpoint) {
+            outcome.checkpointSegments.push_back(map(key).SegmentOfCheckpoint(checkpoint));
         }
         attempt("speedrun_livesplit_disconnect");
         return outcome;
@@ -95,6 +103,7 @@ TEST_P(MapFileEquivalence, TheFileSplitsAsTheBuiltInSplitter) {
     EXPECT_EQ(actual.phase, expected.phase);
     EXPECT_EQ(actual.splitIndex, expected.splitIndex);
     EXPECT_EQ(actual.segmentNames, expected.segmentNames);
+    EXPECT_EQ(actual.checkpointSegments, expected.checkpointSegments);
     EXPECT_EQ(expected.segmentNames.front().rfind("Split ", 0), std::string::npos)
         << "the built-in map names its segments";
 }

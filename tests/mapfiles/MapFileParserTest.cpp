@@ -165,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that are not UTF-8 are shown, never echoed.
         BadFile{Valid("teleport\xFF\xC3 1\n"), 6, "unknown word 'teleport\\xFF\\xC3'"},
         BadFile{"title \"Z\xC3\xAB\xED\xA0\x80\"\nkey k\nsplits 3\n" + std::string(kRules), 1,
-                "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"}));
+                "title is not UTF-8 text: 'Z\xC3\xAB\\xED\\xA0\\x80'"},
+        // String values are text too, whether written or compared.
+        BadFile{Valid("on goal set string Clock \"0\xC3:00\"\n"), 6,
+                "a string value is not UTF-8 text: '0\\xC3:00'"},
+        BadFile{Valid("reset string Clock becomes \"\xFF\"\n"), 6,
+                "a string value is not UTF-8 text: '\\xFF'"}));
 
 // A name line is wrong in one way each; the file is otherwise valid (3 splits).
 INSTANTIATE_TEST_SUITE_P(
@@ -187,6 +192,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{Valid("name 1 \"Gate\xC3\"\n"), 6, "name is not UTF-8 text: 'Gate\\xC3'"},
         BadFile{Valid("name 1 \"" + std::string(65, 'x') + "\"\n"), 6,
                 "name is longer than 64 characters"}));
+
+// What a checkpoint begins, wrong in one way each; the file is otherwise valid (3 splits).
+INSTANTIATE_TEST_SUITE_P(
+    CheckpointSegmentLines, MapFileErrors,
+    ::testing::Values(
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment\n"), 7,
+                "missing segment after 'segment'"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 0\n"), 7,
+                "segment 0 is out of range (1 to 1000)"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 4\n"), 7,
+                "checkpoint 1 begins segment 4, which the map does not have (it has 3 splits)"},
+        BadFile{Valid("checkpoint 1 segment 2\ncheckpoint 1 segment 3\ncheckpoint 1 players\n"), 7,
+                "checkpoint 1's segment is given twice (first on line 6)"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 2 segment 3\n"), 7,
+                "checkpoint 2 has a segment but no action"},
+        BadFile{Valid("checkpoint 1 players\ncheckpoint 1 segment 2 now\n"), 7,
+                "unexpected 'now' at the end of the line"}));
+
+TEST(MapFileParser, ACheckpointBeginsTheSegmentItNamesOrItsOwnNumber) {
+    const auto result =
+        MapFileParser::Parse(Valid("checkpoint 2 segment 3\n"  // before its actions
+                                   "checkpoint 1 players\n"
+                                   "checkpoint 2 players\n"
+                                   "checkpoint 3 players\n"));
+    ASSERT_TRUE(result.map) << Errors(result);
+    EXPECT_EQ(result.map->checkpoints.size(), 3u) << "a segment line is no action";
+    EXPECT_EQ(result.map->checkpointSegments, (std::vector<int32_t>{0, 3}));
+}
 
 TEST(MapFileParser, NamesSegmentsInAnyOrderWithTheQuotingOfTitles) {
     // "é" is two bytes: the limit counts characters.
@@ -242,6 +275,32 @@ TEST(MapFileParser, TheTitleLimitCountsCharactersNotBytes) {
         EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
         if (!loads) {
             EXPECT_EQ(Errors(result), "1: title is longer than 64 characters\n");
+        }
+    }
+}
+
+TEST(MapFileParser, AStringValueLimitCountsCharactersNotBytes) {
+    struct Case {
+        size_t characters;
+        bool loads;
+    };
+    for (const auto& [characters, loads] : {Case{200, true}, Case{256, true}, Case{257, false}}) {
+        // "\xC3\xA9" is "é", two bytes in UTF-8.
+        std::string text;
+        for (size_t i = 0; i < characters; ++i) {
+            text += "\xC3\xA9";
+        }
+        const auto result =
+            MapFileParser::Parse(Valid("reset_map set string Clock \"" + text +
+                                       "\"\non goal set string Clock \"" + text + "\"\n"));
+        EXPECT_EQ(result.map.has_value(), loads) << characters << "\n" << Errors(result);
+        if (loads) {
+            EXPECT_EQ(std::get<mapfile::VariableWrite>(result.map->resetActions.at(0)).value,
+                      mapfile::Value(text));
+        } else {
+            EXPECT_EQ(Errors(result),
+                      "6: a string value is longer than 256 characters\n"
+                      "7: a string value is longer than 256 characters\n");
         }
     }
 }

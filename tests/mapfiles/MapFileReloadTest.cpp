@@ -9,6 +9,7 @@
 #include "MapFilesInHost.h"
 #include "OverlayInput.h"
 #include "maptools/FileMapToolsComponent.h"
+#include "maptools/MapCatalogue.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ class MapFileReload : public testing_support::MapFilesInHost {
         const auto& titles = selector().mapTitles;
         return std::find(titles.begin(), titles.end(), title) != titles.end();
     }
+    // Where the chooser lists the map of that key (the file maps come after the catalogue).
+    int32_t indexOf(const std::string& key) {
+        const auto& keys = selector().mapKeys;
+        const auto found = std::find(keys.begin(), keys.end(), key);
+        EXPECT_NE(found, keys.end()) << key;
+        return static_cast<int32_t>(found - keys.begin());
+    }
 };
 
 TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
@@ -34,7 +42,7 @@ TEST_F(MapFileReload, ABrokenFileIsNamedWithItsLineAndTheOthersLoad) {
     EXPECT_TRUE(logged("Map files: loaded 1 map, left out 1 file.")) << log();
     EXPECT_TRUE(listed("Alpha"));
     EXPECT_FALSE(listed("Beta"));
-    EXPECT_EQ(selector().mapTools.size(), 13u);
+    EXPECT_EQ(selector().mapTools.size(), std::size(kMapCatalogue) + 1);
     // The tab says so too, under the chooser.
     run("ui_open");
     run("ui_tab Map Tools");
@@ -157,7 +165,7 @@ TEST_F(MapFileReload, AKeyWhoseCommandsMeetOthersIsRefused) {
     EXPECT_FALSE(listed("Global"));
     EXPECT_FALSE(listed("Mine"));
     // The runner's global reset still resets the chosen map.
-    selector().selectedMap = 12;
+    selector().selectedMap = indexOf("alpha");
     run("sim_map alpha");
     run("sim_kismet Go bool false");
     run("sim_tick 2");
@@ -217,7 +225,7 @@ class MapFileLostWhileRunning : public MapFileReload,
 TEST_P(MapFileLostWhileRunning, KeepsTheRunningMapUntilItIsDisabled) {
     writeMapFile("a.cfg", File("alpha", "Alpha"));
     reload();
-    selector().selectedMap = 12;
+    selector().selectedMap = indexOf("alpha");
     run("sim_map alpha");
     run("sim_kismet Go bool false");
     run("sim_tick 2");
@@ -269,16 +277,18 @@ TEST_F(MapFileReload, UnchangedMapsStayRemovedOnesGoAndTheChoiceFollowsItsMap) {
     writeMapFile("b.cfg", File("beta", "Beta"));
     reload();
     const MapToolsComponent* beta = &map("beta");
-    selector().selectedMap = 13;  // Beta, after Alpha
+    selector().selectedMap = indexOf("beta");
     removeMapFile("a.cfg");
     reload();
     EXPECT_EQ(&map("beta"), beta);
     EXPECT_FALSE(listed("Alpha"));
-    EXPECT_EQ(selector().selectedMap, 12);
-    // A removed map's commands do nothing.
+    EXPECT_EQ(selector().mapKeys.at(selector().selectedMap), "beta");
+    // A removed map's commands do nothing, and say why.
     run("sim_map test");
     run("sim_kismet Go bool true");
-    EXPECT_TRUE(attempt("speedrun_maptools_alpha_reset").ok);
+    run("speedrun_maptools_alpha_reset");
+    EXPECT_TRUE(logged("speedrun_maptools_alpha_reset does nothing: no map has the key 'alpha'"))
+        << log();
     removeMapFile("b.cfg");
     reload();
     EXPECT_TRUE(logged("Map files: no map files (*.cfg) in ")) << log();

@@ -13,6 +13,7 @@
 #include "MapFilesInHost.h"
 #include "livesplit-standin/SplitsFile.h"
 #include "mapfiles/MapFolder.h"
+#include "maptools/MapCatalogue.h"
 #include "maptools/SplitsFileSave.h"
 
 namespace {
@@ -42,16 +43,19 @@ class SplitsFiles : public testing_support::MapFilesInHost {
 };
 
 TEST_F(SplitsFiles, EveryMapWritesOneNamedSegmentPerSplit) {
+    size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SPLITWRIGHT_MAPS_DIR)) {
         writeMapFile(mapfile::PathText(entry.path().filename()), Read(entry.path()));
+        ++files;
     }
     writeMapFile("escapes.cfg", kEscapesMap);
+    ++files;
     reload();
     const char* out = std::getenv("SPLITWRIGHT_SPLITS_OUT");
     if (out != nullptr) {
         std::filesystem::create_directories(out);
     }
-    int maps = 0;
+    size_t maps = 0;
     for (const auto& tools : selector().mapTools) {
         SCOPED_TRACE(tools->key);
         run("speedrun_maptools_" + tools->key + "_splits");
@@ -78,7 +82,7 @@ TEST_F(SplitsFiles, EveryMapWritesOneNamedSegmentPerSplit) {
         }
         ++maps;
     }
-    EXPECT_EQ(maps, 12 + 8);
+    EXPECT_EQ(maps, std::size(kMapCatalogue) + files);
     std::string error;
     const auto escapes = livesplit::readSplitsFile(folder() / "escapes.lss", &error);
     ASSERT_TRUE(escapes) << error;

@@ -4,8 +4,10 @@
 #include <array>
 #include <asio.hpp>
 #include <chrono>
+#include <functional>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,6 +61,22 @@ class RawServer {
             }
         });
     }
+    // From now on each whole line received (without its CR LF) is passed to answer, on the
+    // server's thread, and what it returns is written back as a line ending in CR LF; nothing
+    // for no reply. Text written with `write` goes out as it is.
+    using Responder = std::function<std::optional<std::string>(const std::string& line)>;
+    void answerWith(Responder answer) {
+        asio::post(context_, [this, answer = std::move(answer)] { answer_ = answer; });
+    }
+    // Writes text to every accepted connection, as a server's reply would go.
+    void write(std::string text) {
+        asio::post(context_, [this, text = std::move(text)] {
+            for (auto& socket : sockets_) {
+                std::error_code ignored;
+                asio::write(socket, asio::buffer(text), ignored);
+            }
+        });
+    }
     // Closes every accepted connection and the listener.
     void closeAll() {
         asio::post(context_, [this] {
@@ -94,15 +112,33 @@ class RawServer {
                                        std::lock_guard lock(mutex_);
                                        bytes_.append(buffer_.data(), size);
                                    }
+                                   answer(socket, size);
                                    readFrom(socket);
                                });
     }
 
+    void answer(asio::ip::tcp::socket& socket, std::size_t size) {
+        if (!answer_) {
+            return;
+        }
+        line_.append(buffer_.data(), size);
+        for (auto end = line_.find("\r\n"); end != std::string::npos; end = line_.find("\r\n")) {
+            const auto reply = answer_(line_.substr(0, end));
+            line_.erase(0, end + 2);
+            if (reply) {
+                std::error_code ignored;
+                asio::write(socket, asio::buffer(*reply + "\r\n"), ignored);
+            }
+        }
+    }
+
     bool read_;
+    Responder answer_;
+    std::string line_;
     asio::io_context context_;
     asio::ip::tcp::acceptor acceptor_;
     std::list<asio::ip::tcp::socket> sockets_;
-    std::array<char, 4096> buffer_{};
+    std::array<char, 64 * 1024> buffer_{};
     mutable std::mutex mutex_;
     std::string bytes_;
     std::thread thread_;

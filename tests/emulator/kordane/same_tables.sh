@@ -2,9 +2,13 @@
 # Scripted runs are reproducible: the tables of splits that `livesplit_status` prints are the
 # same on every run, every game time in them is a whole number of the game's ticks (1/120 s),
 # and a run at wall-clock speed gives the same game times as one in simulated time.
-# usage: same_tables.sh WORK_DIR RUNS SCRIPT REALTIME_SCRIPT|- KORDANE [ARGS...]
+# Several scripts, comma separated, are played in turn (run i plays the ((i-1) mod n)-th): scripts
+# that play one run in different ways must print the tables of the first.
+# usage: same_tables.sh WORK_DIR RUNS SCRIPT[,SCRIPT...] REALTIME_SCRIPT|- KORDANE [ARGS...]
 set -euo pipefail
-work=$1 runs=$2 script=$3 realtime_script=$4
+work=$1 runs=$2 played_scripts=$3 realtime_script=$4
+IFS=, read -r -a scripts <<< "$played_scripts"
+script=${scripts[0]}
 shift 4
 mkdir -p "$work"
 
@@ -16,6 +20,8 @@ tables() {
 play() { # NAME SCRIPT [OPTIONS...]
     local name=$1 file=$2
     shift 2
+    # A fresh host folder: what an earlier run saved would change this one.
+    rm -rf "$work/home-$name"
     if ! "$@" --kordane-path "$work/home-$name" --livesplit-port 0 --exec "$file" \
         > "$work/$name.out" 2>&1; then
         echo "FAILED: $file ($name) did not pass; its output is in $work/$name.out"
@@ -51,16 +57,17 @@ game_column() {
 }
 
 for i in $(seq "$runs"); do
-    play "run$i" "$script" "$@"
+    played=${scripts[$(((i - 1) % ${#scripts[@]}))]}
+    play "run$i" "$played" "$@"
     check_whole_ticks "$work/run$i.tables"
     if [ "$i" -gt 1 ] && ! diff -u "$work/run1.tables" "$work/run$i.tables"; then
-        echo "FAILED: run $i of $script printed other tables than run 1"
+        echo "FAILED: run $i ($played) printed other tables than run 1 ($script)"
         exit 1
     fi
 done
 
 if [ "$realtime_script" = - ]; then
-    echo "$runs runs of $script printed the same tables"
+    echo "$runs runs of $played_scripts printed the same tables"
     exit 0
 fi
 play simulated "$realtime_script" "$@"
