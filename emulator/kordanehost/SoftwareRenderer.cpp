@@ -125,7 +125,7 @@ std::string writePng(const Image& image, const std::filesystem::path& path) {
                                image.width * 4) == 0) {
         return "cannot write " + pathText(path) + ": the image cannot be encoded";
     }
-    return writeWholeFile(path, png);
+    return writeWholeFile(path, png, FileContents::Bytes);
 }
 
 }  // namespace emu
