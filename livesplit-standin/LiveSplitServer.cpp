@@ -2,70 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <future>
 #include <iterator>
+#include <utility>
 
 #include "LineReader.h"
 #include "SplitsFile.h"
 
 namespace livesplit {
 
-class LiveSplitServer::Session : public std::enable_shared_from_this<Session> {
-  public:
-    Session(LiveSplitServer& server, asio::ip::tcp::socket socket)
-        : server_(server), socket_(std::move(socket)) {}
-
-    bool unread() {
-        std::error_code error;
-        return socket_.is_open() && socket_.available(error) > 0 && !error;
-    }
-
-    void read() {
-        socket_.async_read_some(
-            asio::buffer(buffer_),
-            [self = shared_from_this()](const std::error_code& error, std::size_t size) {
-                auto onLine = [&](const std::string& line, bool cut) {
-                    self->server_.onLine(line, cut, self);
-                };
-                if (error) {
-                    self->reader_.finish(onLine);
-                    self->server_.log("LiveSplit Server: a client left (" + error.message() + ")");
-                    return;
-                }
-                self->reader_.feed(std::string_view(self->buffer_.data(), size), onLine);
-                self->read();
-            });
-    }
-
-    void reply(std::string line) {
-        outgoing_.push_back(std::move(line) + "\n");
-        if (outgoing_.size() == 1) {
-            writeNext();
-        }
-    }
-
-    void close() {
-        std::error_code ignored;
-        socket_.close(ignored);
-    }
-
-  private:
-    void writeNext() {
-        asio::async_write(socket_, asio::buffer(outgoing_.front()),
-                          [self = shared_from_this()](const std::error_code& error, std::size_t) {
-                              self->outgoing_.pop_front();
-                              if (!error && !self->outgoing_.empty()) {
-                                  self->writeNext();
-                              }
-                          });
-    }
-
-    LiveSplitServer& server_;
-    asio::ip::tcp::socket socket_;
-    std::array<char, 1024> buffer_{};
-    LineReader reader_;
-    std::deque<std::string> outgoing_;
+struct LiveSplitServer::Client {
+    explicit Client(asio::ip::tcp::socket connected) : socket(std::move(connected)) {}
+    asio::ip::tcp::socket socket;
+    LineReader reader;
+    // Replies the socket has not taken yet.
+    std::string outgoing;
+    bool closing = false;
 };
 
 LiveSplitServer::LiveSplitServer(Options options)
@@ -75,126 +26,253 @@ LiveSplitServer::LiveSplitServer(Options options)
       timer_(options_.segments) {}
 
 LiveSplitServer::~LiveSplitServer() {
-    context_.stop();
     if (thread_.joinable()) {
+        {
+            std::lock_guard lock(ioMutex_);
+            stopping_ = true;
+            wakeLocked();
+        }
         thread_.join();
     }
+    // The clients' sockets close here, after the thread: nothing waits on them any more.
 }
 
 bool LiveSplitServer::start(std::string* error) {
     // IPv4 only, as LiveSplit listens: a client that tries ::1 first must fall back.
     try {
-        auto acceptor = std::make_unique<asio::ip::tcp::acceptor>(context_);
+        acceptor_ = std::make_unique<asio::ip::tcp::acceptor>(context_);
         const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), options_.port);
-        acceptor->open(endpoint.protocol());
+        acceptor_->open(endpoint.protocol());
 #ifndef _WIN32
         // A server stopped and started again takes its port back at once, as LiveSplit's
         // does. Windows allows that without the option, and there the option would let
         // another program take a port that is in use.
-        acceptor->set_option(asio::socket_base::reuse_address(true));
+        acceptor_->set_option(asio::socket_base::reuse_address(true));
 #endif
-        acceptor->bind(endpoint);
-        acceptor->listen();
-        acceptors_.push_back(std::move(acceptor));
+        acceptor_->bind(endpoint);
+        acceptor_->listen();
+        acceptor_->non_blocking(true);
     } catch (const std::system_error& failure) {
         *error = "cannot listen on 127.0.0.1:" + std::to_string(options_.port) + ": " +
                  failure.code().message();
+        acceptor_.reset();
         return false;
     }
-    for (auto& acceptor : acceptors_) {
-        accept(*acceptor);
+    try {
+        const asio::ip::udp::endpoint loopback(asio::ip::address_v4::loopback(), 0);
+        wakeReceiver_ = std::make_unique<asio::ip::udp::socket>(context_, loopback);
+        wakeReceiver_->non_blocking(true);
+        wakeSender_ = std::make_unique<asio::ip::udp::socket>(context_, loopback);
+        wakeSender_->connect(wakeReceiver_->local_endpoint());
+    } catch (const std::system_error& failure) {
+        *error = "cannot make the server's wake-up socket: " + failure.code().message();
+        acceptor_.reset();
+        return false;
     }
-    thread_ = std::thread([this] { context_.run(); });
+    thread_ = std::thread([this] { serve(); });
     return true;
 }
 
-void LiveSplitServer::accept(asio::ip::tcp::acceptor& acceptor) {
-    acceptor.async_accept(
-        [this, &acceptor](const std::error_code& error, asio::ip::tcp::socket socket) {
-            if (error) {
-                return;
-            }
-            // The session keeps itself alive through its pending reads and writes.
-            auto session = std::make_shared<Session>(*this, std::move(socket));
-            std::erase_if(sessions_, [](const auto& known) { return known.expired(); });
-            sessions_.push_back(session);
-            session->read();
-            accept(acceptor);
-        });
+void LiveSplitServer::wakeLocked() {
+    std::error_code ignored;
+    wakeSender_->send(asio::buffer("w", 1), 0, ignored);
 }
 
-bool LiveSplitServer::unread() {
-    return std::any_of(sessions_.begin(), sessions_.end(), [](const auto& known) {
-        auto session = known.lock();
-        return session && session->unread();
-    });
+std::vector<SocketWatch> LiveSplitServer::watchesLocked() {
+    std::vector<SocketWatch> watches;
+    watches.reserve(clients_.size() + 2);
+    watches.push_back(SocketWatch{static_cast<SocketHandle>(wakeReceiver_->native_handle())});
+    watches.push_back(SocketWatch{static_cast<SocketHandle>(acceptor_->native_handle())});
+    for (const auto& client : clients_) {
+        watches.push_back(SocketWatch{static_cast<SocketHandle>(client->socket.native_handle()),
+                                      !client->outgoing.empty()});
+    }
+    return watches;
+}
+
+bool LiveSplitServer::hasWorkLocked() {
+    if (busy_) {
+        return true;
+    }
+    // One wait that only looks, for every socket at once: under Wine any look at a socket goes
+    // through Wine's server, and one is cheaper than one for each socket.
+    auto watches = watchesLocked();
+    return waitForSockets(watches, 0) &&
+           std::any_of(watches.begin(), watches.end(), [](const auto& w) { return w.readable; });
 }
 
 void LiveSplitServer::settle(std::chrono::milliseconds limit) {
-    // Even without a session: a client's connection may be waiting to be accepted, and the
-    // passes below give the server's thread the turn that accepts it.
     if (!thread_.joinable()) {
         return;
     }
-    auto settled = std::make_shared<std::promise<void>>();
-    auto done = settled->get_future();
-    asio::post(context_, [this, settled] { settleStep(settled, false); });
-    done.wait_for(limit);
+    std::unique_lock lock(ioMutex_);
+    idle_.wait_for(lock, limit, [this] { return !hasWorkLocked(); });
 }
 
-// Once a client's bytes have left its socket, the handler that acts on them is already queued
-// on this thread, so one more pass after "nothing unread" runs after it.
-void LiveSplitServer::settleStep(const std::shared_ptr<std::promise<void>>& settled,
-                                 bool confirming) {
-    const bool pending = unread();
-    if (!pending && confirming) {
-        settled->set_value();
+bool LiveSplitServer::hasReceivedLocked() {
+    return busy_ || std::any_of(clients_.begin(), clients_.end(), [](const auto& client) {
+               return bytesWaiting(static_cast<SocketHandle>(client->socket.native_handle())) > 0;
+           });
+}
+
+void LiveSplitServer::settleReceived(std::chrono::milliseconds limit) {
+    if (!thread_.joinable()) {
         return;
     }
-    asio::post(context_, [this, settled, pending] { settleStep(settled, !pending); });
+    std::unique_lock lock(ioMutex_);
+    idle_.wait_for(lock, limit, [this] { return !hasReceivedLocked(); });
 }
 
 void LiveSplitServer::dropClients() {
-    asio::post(context_, [this] {
-        for (const auto& known : sessions_) {
-            if (auto session = known.lock()) {
-                session->close();
-            }
-        }
-    });
+    if (!thread_.joinable()) {
+        return;
+    }
+    std::lock_guard lock(ioMutex_);
+    dropping_ = true;
+    wakeLocked();
 }
 
+void LiveSplitServer::serve() {
+    std::vector<SocketWatch> watches;
+    while (true) {
+        {
+            std::lock_guard lock(ioMutex_);
+            if (stopping_) {
+                return;
+            }
+            watches = watchesLocked();
+        }
+        waitForSockets(watches, -1);
+        bool dropping = false;
+        std::vector<const Hotkey*> hotkeys;
+        {
+            // Set before anything is read, so that a thread that finds nothing left to read
+            // finds the server busy until what was read has been acted on.
+            std::lock_guard lock(ioMutex_);
+            busy_ = true;
+            dropping = std::exchange(dropping_, false);
+            hotkeys = std::exchange(hotkeys_, {});
+        }
+        if (watches[0].readable) {
+            std::array<char, 16> datagram{};
+            std::error_code error;
+            while (wakeReceiver_->receive(asio::buffer(datagram), 0, error) > 0 && !error) {
+            }
+        }
+        if (watches[1].readable) {
+            acceptClients();
+        }
+        // The first two are the wake-up and the listener; clients accepted just now were not
+        // waited on, and the next wait takes them in.
+        for (std::size_t i = 2; i < watches.size(); ++i) {
+            Client& client = *clients_[i - 2];
+            if (watches[i].readable) {
+                readFrom(client);
+            }
+            if (watches[i].writable && !client.closing) {
+                writeTo(client);
+            }
+            if (dropping) {
+                client.closing = true;
+            }
+        }
+        for (const Hotkey* hotkey : hotkeys) {
+            press(*hotkey);
+        }
+        {
+            std::lock_guard lock(ioMutex_);
+            std::erase_if(clients_, [](const auto& client) { return client->closing; });
+            busy_ = false;
+        }
+        idle_.notify_all();
+    }
+}
+
+void LiveSplitServer::acceptClients() {
+    while (true) {
+        asio::ip::tcp::socket socket(context_);
+        std::error_code error;
+        acceptor_->accept(socket, error);
+        if (error) {
+            return;  // none left (or one that failed on the way, which its client sees)
+        }
+        socket.non_blocking(true, error);
+        std::lock_guard lock(ioMutex_);
+        clients_.push_back(std::make_unique<Client>(std::move(socket)));
+    }
+}
+
+void LiveSplitServer::readFrom(Client& client) {
+    auto onLine = [&](const std::string& line, bool cut) { this->onLine(line, cut, client); };
+    std::array<char, 4096> buffer{};
+    while (!client.closing) {
+        std::error_code error;
+        const std::size_t size = client.socket.read_some(asio::buffer(buffer), error);
+        if (error == asio::error::would_block || error == asio::error::try_again) {
+            return;
+        }
+        if (error) {
+            client.reader.finish(onLine);
+            log("LiveSplit Server: a client left (" + error.message() + ")");
+            client.closing = true;
+            return;
+        }
+        client.reader.feed(std::string_view(buffer.data(), size), onLine);
+    }
+}
+
+void LiveSplitServer::writeTo(Client& client) {
+    while (!client.outgoing.empty()) {
+        std::error_code error;
+        const std::size_t size = client.socket.write_some(asio::buffer(client.outgoing), error);
+        if (error == asio::error::would_block || error == asio::error::try_again) {
+            return;
+        }
+        if (error) {
+            // The read that follows sees the connection gone and ends it.
+            client.outgoing.clear();
+            return;
+        }
+        client.outgoing.erase(0, size);
+    }
+}
+
+// The timer's words that do what LiveSplit's hotkeys do; pause is looked up when pressed.
+const LiveSplitServer::Hotkey LiveSplitServer::kHotkeys[5] = {
+    {"split", "startorsplit"}, {"reset", "reset"}, {"undo", "unsplit"},
+    {"skip", "skipsplit"},     {"pause", nullptr},
+};
+
 bool LiveSplitServer::pressHotkey(const std::string& hotkey) {
-    struct Hotkey {
-        const char* name;
-        const char* word;
-    };
-    // The timer's words that do what LiveSplit's hotkeys do; pause is looked up below.
-    constexpr Hotkey kHotkeys[] = {
-        {"split", "startorsplit"}, {"reset", "reset"}, {"undo", "unsplit"},
-        {"skip", "skipsplit"},     {"pause", nullptr},
-    };
     const auto* found = std::find_if(std::begin(kHotkeys), std::end(kHotkeys),
                                      [&](const Hotkey& known) { return hotkey == known.name; });
     if (found == std::end(kHotkeys)) {
         return false;
     }
-    // On the server's thread, in turn with the lines clients sent before.
-    auto pressed = std::make_shared<std::promise<void>>();
-    auto done = pressed->get_future();
-    asio::post(context_, [this, found, pressed] {
-        const double at = now();
-        const Instant instant{at, wallNow()};
-        {
-            std::lock_guard lock(mutex_);
-            const bool paused = timer_.phase() == TimerPhase::Paused;
-            timer_.apply(found->word ? found->word : paused ? "resume" : "pause", instant);
-        }
-        log("LiveSplit Server: [" + formatTime(at) + "] hotkey " + found->name);
-        pressed->set_value();
-    });
-    done.wait_for(std::chrono::seconds(5));
+    // Pressed after the lines clients sent before, and acted on by the server's thread in
+    // turn with them.
+    settle();
+    std::unique_lock lock(ioMutex_);
+    if (!thread_.joinable()) {
+        lock.unlock();
+        press(*found);
+        return true;
+    }
+    hotkeys_.push_back(found);
+    wakeLocked();
+    idle_.wait_for(lock, std::chrono::seconds(5), [this] { return hotkeys_.empty() && !busy_; });
     return true;
+}
+
+void LiveSplitServer::press(const Hotkey& hotkey) {
+    const double at = now();
+    const Instant instant{at, wallNow()};
+    {
+        std::lock_guard lock(mutex_);
+        const bool paused = timer_.phase() == TimerPhase::Paused;
+        timer_.apply(hotkey.word ? hotkey.word : paused ? "resume" : "pause", instant);
+    }
+    log("LiveSplit Server: [" + formatTime(at) + "] hotkey " + hotkey.name);
 }
 
 double LiveSplitServer::wallNow() {
@@ -217,8 +295,7 @@ void LiveSplitServer::log(const std::string& text) const {
     }
 }
 
-void LiveSplitServer::onLine(const std::string& line, bool cut,
-                             const std::shared_ptr<Session>& session) {
+void LiveSplitServer::onLine(const std::string& line, bool cut, Client& client) {
     const double at = now();
     const Instant instant{at, wallNow()};
     LiveSplitTimer::Outcome outcome;
@@ -262,14 +339,15 @@ void LiveSplitServer::onLine(const std::string& line, bool cut,
         case LiveSplitTimer::Kind::Query:
             // A client may ask many times a second; the answers change nothing worth a line.
             if (replies_) {
-                session->reply(outcome.reply);
+                client.outgoing += outcome.reply + "\n";
+                writeTo(client);
             }
             return;
     }
 }
 
 unsigned short LiveSplitServer::port() const {
-    return acceptors_.empty() ? 0 : acceptors_.front()->local_endpoint().port();
+    return acceptor_ ? acceptor_->local_endpoint().port() : 0;
 }
 
 std::vector<LiveSplitServer::Received> LiveSplitServer::received() const {

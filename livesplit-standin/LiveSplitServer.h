@@ -4,9 +4,9 @@
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,13 +16,15 @@
 
 #include "CommandSet.h"
 #include "LiveSplitTimer.h"
+#include "SocketWait.h"
 
 namespace livesplit {
 
 // Serves any number of clients on its own thread, as LiveSplit's server does: on IPv4 only;
 // a client is kept whatever it sends (a line that is no command is logged and ignored); a
 // line cut off by the client closing is still acted on. Every public operation is
-// thread-safe.
+// thread-safe. The thread waits on every socket at once and reads only what is there, so
+// another thread can tell, without asking it, whether it has work: see settle.
 class LiveSplitServer {
   public:
     static constexpr unsigned short kDefaultPort = 16834;
@@ -73,10 +75,21 @@ class LiveSplitServer {
     std::string table() const;
 
     // Waits, up to `limit`, until every byte that clients have already written has been read
-    // and acted on. A host that runs its game faster than real time calls it between ticks,
-    // so that a line is stamped with the game time of the tick that sent it, as a real
-    // LiveSplit beside a running game would stamp it. Not on the server's own thread.
+    // and acted on (a connection waiting to be accepted and a dropClients not yet done
+    // included). A host that runs its game faster than real time calls it between ticks, so
+    // that a line is stamped with the game time of the tick that sent it, as a real LiveSplit
+    // beside a running game would stamp it. Returns at once, without waking the server's
+    // thread, when no socket has anything to read and that thread is idle: a tick that sent
+    // nothing costs one look at the sockets. Not on the server's own thread.
     void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
+
+    // As settle, but waits only for bytes already received on connections already accepted:
+    // what clients wrote on connections they had. A connection waiting to be accepted or ended
+    // by its client, and a dropClients not yet done, are left to settle. It asks each socket
+    // how much it holds, which under Wine costs less than settle's look (a short request to
+    // Wine's server, not a wait set up there): a host can afford it after every tick. Not on
+    // the server's own thread.
+    void settleReceived(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
 
     // Ends every client's connection, as stopping LiveSplit's server and starting it again
     // does; the timer and its run go on.
@@ -92,12 +105,28 @@ class LiveSplitServer {
     void setCommands(Release release) { commands_ = release; }
 
   private:
-    class Session;
-    void accept(asio::ip::tcp::acceptor& acceptor);
-    // True while a client has bytes the server has not read yet. Server thread only.
-    bool unread();
-    void settleStep(const std::shared_ptr<std::promise<void>>& settled, bool confirming);
-    void onLine(const std::string& line, bool cut, const std::shared_ptr<Session>& session);
+    struct Client;
+    // The server's thread: waits on every socket, then acts on what is ready.
+    void serve();
+    void acceptClients();
+    void readFrom(Client& client);
+    void writeTo(Client& client);
+    // Under ioMutex_: the wake-up socket, the listener, then every client in order.
+    std::vector<SocketWatch> watchesLocked();
+    // Under ioMutex_: the server's thread is acting, or a socket has something to act on.
+    bool hasWorkLocked();
+    // Under ioMutex_: the server's thread is acting, or an accepted client's bytes are unread.
+    bool hasReceivedLocked();
+    // Under ioMutex_: makes the server's thread look at its flags.
+    void wakeLocked();
+    void onLine(const std::string& line, bool cut, Client& client);
+    struct Hotkey {
+        const char* name;
+        const char* word;  // the timer's; null for pause, which resumes a paused timer
+    };
+    static const Hotkey kHotkeys[5];
+    // Acts on a hotkey: on the server's thread, or on any before the server starts.
+    void press(const Hotkey& hotkey);
     // The timer's answer to a line, or Unknown for a command this LiveSplit does not have.
     // Under mutex_.
     LiveSplitTimer::Outcome apply(const std::string& line, Instant instant);
@@ -108,13 +137,28 @@ class LiveSplitServer {
     void log(const std::string& text) const;
 
     Options options_;
+    // Owns the sockets; never run: every operation on them is synchronous.
     asio::io_context context_;
-    std::vector<std::unique_ptr<asio::ip::tcp::acceptor>> acceptors_;
+    std::unique_ptr<asio::ip::tcp::acceptor> acceptor_;
+    // A datagram to the receiver wakes the server's thread from its wait.
+    std::unique_ptr<asio::ip::udp::socket> wakeReceiver_;
+    std::unique_ptr<asio::ip::udp::socket> wakeSender_;
     std::thread thread_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    // Clients connected now; touched only on the server's thread.
-    std::vector<std::weak_ptr<Session>> sessions_;
-    double lastWall_ = 0;
+    double lastWall_ = 0;  // server's thread only
+
+    // Guards the list of clients (whose sockets only the server's thread reads, writes and
+    // closes, and closes under it), the flags and the wake sender. Another thread may look at
+    // the sockets' readiness under it.
+    std::mutex ioMutex_;
+    // Told each time the server's thread has acted on what was ready.
+    std::condition_variable idle_;
+    std::vector<std::unique_ptr<Client>> clients_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    bool dropping_ = false;
+    // Hotkeys pressed and not yet acted on, in order.
+    std::vector<const Hotkey*> hotkeys_;
 
     std::atomic<bool> replies_;
     std::atomic<Release> commands_;

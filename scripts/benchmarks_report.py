@@ -5,6 +5,7 @@ import platform
 import re
 import subprocess
 import sys
+from pathlib import Path
 
 
 def load(path):
@@ -216,6 +217,11 @@ def main(folder):
     print(f"`OrientedBox::Contains`: {box['real_time']:.1f} {box['time_unit']} per call "
           "(a built-in splitter calls it at most once a tick; a map file's splitter once a tick")
     print("for each box of the running segment that lies within reach of a car).")
+
+    # Measured by scripts/wine_ratio.sh, not by a benchmark: kept beside the benchmarks.
+    ratio = Path(__file__).resolve().parent.parent / "bench" / "wine-ratio.md"
+    if ratio.exists():
+        print("\n" + ratio.read_text().rstrip())
 
     print("\n## Goals\n")
     print("| goal | figures | met |")

@@ -87,9 +87,11 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host, cons
     return server;
 }
 
-// A game that is not real-time runs far faster than the wall clock: each tick waits, before it
-// begins and after it ends, for the embedded server to read what was sent (by the tick, or by
-// commands between ticks), so split times are the game's and the same on every run.
+// A game that is not real-time runs far faster than the wall clock: each tick ends by waiting
+// for the embedded server to act on what the tick sent, and a tick that follows console
+// commands begins by waiting for what they did (a connection made or ended included), so split
+// times are the game's and the same on every run. A tick sends on connections it already has,
+// so its wait asks the sockets only how much they hold, which costs little under Wine too.
 class KeepPace {
   public:
     KeepPace(emu::Host& host, livesplit::LiveSplitServer* server, StampClock& clock) : host_(host) {
@@ -97,10 +99,16 @@ class KeepPace {
             return;
         }
         clock.pace();
-        host.setBetweenTicks([&host, server, &clock](bool tickBegins) {
-            server->settle();
+        host.setBetweenTicks([this, &host, server, &clock](bool tickBegins) {
+            const std::uint64_t executed = host.console().executedCount();
             if (tickBegins) {
+                if (executed != executedAtTickEnd_) {
+                    server->settle();
+                }
                 clock.advanceTo(host.now() + emu::Host::kTickSeconds);
+            } else {
+                server->settleReceived();
+                executedAtTickEnd_ = executed;
             }
         });
     }
@@ -110,6 +118,8 @@ class KeepPace {
 
   private:
     emu::Host& host_;
+    // Console lines run when the last tick ended; the game thread's only.
+    std::uint64_t executedAtTickEnd_ = ~std::uint64_t{0};
 };
 
 // The other process of a two-player match, when asked for. Messages from it are handed to
@@ -252,7 +262,7 @@ int runSimulated(const Options& options) {
         std::cerr << "kordane: " << failure << '\n';
         return kExitBadSetup;
     }
-    const KeepPace pace(host, standIns->livesplit.get(), *standIns->clock);
+    KeepPace pace(host, standIns->livesplit.get(), *standIns->clock);
     if (!runGiven(host, options)) {
         return kExitCommandFailed;
     }

@@ -11,6 +11,7 @@
 #include "kordanehost/ConsoleWindow.h"
 #include "kordanehost/Host.h"
 #include "kordanehost/Overlay.h"
+#include "kordanehost/PathText.h"
 #include "kordanehost/SoftwareRenderer.h"
 
 namespace kordane {
@@ -54,7 +55,7 @@ bool WindowApp::writeFramebuffer(const std::string& path) {
         std::swap_ranges(image.rgba.begin() + y * row, image.rgba.begin() + (y + 1) * row,
                          image.rgba.begin() + (height - 1 - y) * row);
     }
-    return emu::writePng(image, path.c_str());
+    return emu::writePng(image, emu::pathFromText(path)).empty();
 }
 
 void WindowApp::handleKeys(emu::Host& host) {

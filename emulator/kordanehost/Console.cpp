@@ -80,6 +80,7 @@ std::optional<Words> Console::split(const std::string& line, std::string* error)
 }
 
 CommandResult Console::execute(const std::string& line) {
+    ++executed_;
     // A comment may hold anything, quotes included: it is never split.
     const size_t first = line.find_first_not_of(" \t\r");
     if (first != std::string::npos &&

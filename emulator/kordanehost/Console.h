@@ -1,6 +1,7 @@
 //! The host console: parses a line and runs a host command, a plugin command or a variable.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -47,6 +48,10 @@ class Console {
     // *error on bad quoting.
     static std::optional<Words> split(const std::string& line, std::string* error);
 
+    // How many lines execute has been given so far (comments included): a host that acts
+    // between ticks tells by it whether anything ran since the last tick.
+    std::uint64_t executedCount() const { return executed_; }
+
     std::vector<std::string> builtinNames() const;
     std::optional<std::string> usage(const std::string& name) const;
 
@@ -63,6 +68,7 @@ class Console {
     std::map<std::string, Entry> builtins_;
     std::map<std::string, Builtin> checks_;
     int scriptDepth_ = 0;
+    std::uint64_t executed_ = 0;
 };
 
 }  // namespace emu

@@ -21,7 +21,8 @@ std::string systemReason(int error, const char* otherwise) {
 
 }  // namespace
 
-std::string writeWholeFile(const std::filesystem::path& path, const std::string& contents) {
+std::string writeWholeFile(const std::filesystem::path& path, const std::string& contents,
+                           FileContents kind) {
     std::error_code error;
     const auto folder = path.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
@@ -34,7 +35,9 @@ std::string writeWholeFile(const std::filesystem::path& path, const std::string&
     temporary += ".tmp";
     {
         errno = 0;
-        std::ofstream out(temporary, std::ios::trunc);
+        std::ofstream out(temporary, kind == FileContents::Bytes
+                                         ? std::ios::trunc | std::ios::binary
+                                         : std::ios::trunc);
         if (!out) {
             return failure(path, systemReason(errno, "the file cannot be opened"));
         }

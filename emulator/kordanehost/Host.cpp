@@ -30,6 +30,19 @@ std::string lower(std::string text) {
     return text;
 }
 
+// The real host hands its folder to plugins as the system writes paths: whole, with the
+// system's own separators, so that a path a plugin builds on it reads as one path in the
+// console (a folder given as "home/run" on Windows is "C:\...\home\run" there).
+HostOptions withSystemPaths(HostOptions options) {
+    std::error_code ignored;
+    const auto whole = std::filesystem::absolute(options.kordanePath, ignored);
+    if (!whole.empty()) {
+        options.kordanePath = whole;
+    }
+    options.kordanePath = options.kordanePath.lexically_normal().make_preferred();
+    return options;
+}
+
 constexpr const char* kReloadCommand = "servertravel ?";
 constexpr const char* kTutorialPrefix = "start Park_P?Game=TAGame.GameInfo_Tutorial_TA?Tutorial";
 
@@ -52,7 +65,7 @@ CallbackScope::~CallbackScope() {
 }
 
 Host::Host(HostOptions options)
-    : options_(std::move(options)),
+    : options_(withSystemPaths(std::move(options))),
       gameThread_(std::this_thread::get_id()),
       log_(*options_.out),
       overlay_(std::make_unique<Overlay>()),

@@ -65,6 +65,7 @@ class Host {
     Console& console() { return *console_; }
     Overlay& overlay() { return *overlay_; }
     ConsoleWindow& consoleWindow() { return *consoleWindow_; }
+    // The host's folder, whole and in the system's own form, however the options gave it.
     const std::filesystem::path& kordanePath() const { return options_.kordanePath; }
 
     // --- plugins ---------------------------------------------------------------------------

@@ -75,6 +75,8 @@ void addLiveSplitCommands(Console& console, Host& host, livesplit::LiveSplitServ
                            if (auto bad = args.checkCount(0, 0)) {
                                return *bad;
                            }
+                           // A line sent just before (a console split) is in the table.
+                           server.settle();
                            host.log().write(server.table());
                            return CommandResult::success();
                        });

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FileWrite.h"
+#include "PathText.h"
+
 namespace emu {
 namespace {
 
@@ -110,9 +113,19 @@ Image SoftwareRenderer::render(const ImDrawData& data, int width, int height,
     return image;
 }
 
-bool writePng(const Image& image, const char* path) {
-    return stbi_write_png(path, image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
-           0;
+std::string writePng(const Image& image, const std::filesystem::path& path) {
+    // Encoded in memory: stb's own file writing takes narrow paths, which Windows reads in its
+    // ANSI code page.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4) == 0) {
+        return "cannot write " + pathText(path) + ": the image cannot be encoded";
+    }
+    return writeWholeFile(path, png, FileContents::Bytes);
 }
 
 }  // namespace emu

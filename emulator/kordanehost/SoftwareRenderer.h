@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 struct ImDrawData;
@@ -29,7 +31,8 @@ class SoftwareRenderer {
     int atlasHeight_;
 };
 
-// Writes an RGBA image as a PNG file; false when it cannot be written.
-bool writePng(const Image& image, const char* path);
+// Writes an RGBA image as a PNG file, whole or not at all (as writeWholeFile does); returns ""
+// or "cannot write PATH: REASON". The path may name any letters the system's files can.
+std::string writePng(const Image& image, const std::filesystem::path& path);
 
 }  // namespace emu

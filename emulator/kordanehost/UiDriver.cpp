@@ -8,6 +8,7 @@
 
 #include "Host.h"
 #include "Overlay.h"
+#include "PathText.h"
 #include "SoftwareRenderer.h"
 #include "WaitFor.h"
 
@@ -103,7 +104,16 @@ ImGuiWindow* UiDriver::pluginWindow(std::string* error) {
         *error = "the plugin window is not open (ui_open opens it)";
         return nullptr;
     }
-    ImGuiWindow* window = ImGui::FindWindowByName(host_.windowTitle(menuName_).c_str());
+    const std::string title = host_.windowTitle(menuName_);
+    ImGuiWindow* window = ImGui::FindWindowByName(title.c_str());
+    if (window == nullptr || !window->WasActive) {
+        // Opened by the host (togglemenu, a key) with no frame drawn since: the frames ui_open
+        // would have drawn come now, as a person sees the window once it has been drawn.
+        for (int i = 0; i < kSettleFrames; ++i) {
+            frame();
+        }
+        window = ImGui::FindWindowByName(title.c_str());
+    }
     if (window == nullptr || !window->WasActive) {
         *error = "the plugin window was not drawn";
         return nullptr;
@@ -563,8 +573,8 @@ CommandResult UiDriver::screenshot(const std::string& file) {
         SoftwareRenderer renderer(pixels, width, height);
         const Image image = renderer.render(*data, static_cast<int>(g.IO.DisplaySize.x),
                                             static_cast<int>(g.IO.DisplaySize.y), kGameBackground);
-        if (!writePng(image, file.c_str())) {
-            return CommandResult::failure("cannot write " + file);
+        if (auto failed = writePng(image, pathFromText(file)); !failed.empty()) {
+            return CommandResult::failure(failed);
         }
         host_.log().write("Wrote " + file);
         return CommandResult::success();

@@ -56,13 +56,15 @@ class Client {
 class LiveSplitServerTest : public ::testing::Test {
   protected:
     void SetUp() override { start(livesplit::Release::V1_8_37); }
-    // A new server of three segments on a free port, answering as that LiveSplit.
-    void start(livesplit::Release commands) {
+    // A new server of three segments on a free port, answering as that LiveSplit, on the
+    // clock given (by default the wall clock).
+    void start(livesplit::Release commands, std::function<double()> clock = {}) {
         server.reset();
         LiveSplitServer::Options options;
         options.port = 0;
         options.segments = 3;
         options.commands = commands;
+        options.clock = std::move(clock);
         server = std::make_unique<LiveSplitServer>(options);
         std::string error;
         ASSERT_TRUE(server->start(&error)) << error;
@@ -266,6 +268,46 @@ INSTANTIATE_TEST_SUITE_P(LiveSplit, ReleaseReplies,
                              return info.param == livesplit::Release::V1_8_37 ? "Release1_8_37"
                                                                               : "Development";
                          });
+
+// A server whose thread takes its time over every line, as on a busy machine.
+class SlowServer : public LiveSplitServerTest {
+  protected:
+    void SetUp() override {
+        start(livesplit::Release::V1_8_37, [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            return 1.0;
+        });
+    }
+};
+
+// settle returns once everything clients wrote has been acted on, however slowly the server
+// acts: a connection not yet accepted, lines not yet read, lines read and still being acted on.
+TEST_F(SlowServer, SettleWaitsUntilWhatClientsWroteIsActedOn) {
+    Client first(server->port());
+    first.send("starttimer\nsplit\n");
+    server->settle(std::chrono::seconds(10));
+    EXPECT_EQ(server->splitIndex(), 1);
+    Client second(server->port());
+    second.send("split\n");
+    first.send("split\n");
+    server->settle(std::chrono::seconds(10));
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Ended);
+    EXPECT_EQ(server->received().size(), 4u);
+    server->settle(std::chrono::seconds(10));
+    EXPECT_EQ(server->received().size(), 4u) << "settling with nothing to do changes nothing";
+}
+
+// settleReceived waits as settle does for lines on a connection the server has accepted.
+TEST_F(SlowServer, SettleReceivedWaitsForLinesOnAnAcceptedConnection) {
+    Client client(server->port());
+    server->settle(std::chrono::seconds(10));
+    client.send("starttimer\nsplit\nsplit\n");
+    server->settleReceived(std::chrono::seconds(10));
+    EXPECT_EQ(server->splitIndex(), 2);
+    client.send("split\n");
+    server->settleReceived(std::chrono::seconds(10));
+    EXPECT_EQ(server->phase(), livesplit::TimerPhase::Ended);
+}
 
 class SplitsFileRun : public LiveSplitServerTest {
   protected:

@@ -234,6 +234,28 @@ TEST_F(HostTest, PackageInstallThatCannotWriteItsFileSaysWhyAndLoadsNothing) {
     EXPECT_TRUE(host->isLoaded("hookprobe"));
 }
 
+// However the host's folder was given (relative, with "/" on Windows, with "." and ".."), the
+// host hands it whole and in the system's own form, as the real host does: a path a plugin
+// builds on it then prints with one kind of separator.
+TEST(HostFolderTest, IsWholeAndInTheSystemsOwnForm) {
+    testing_support::TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::ostringstream out;
+    emu::HostOptions options;
+    options.out = &out;
+    options.kordanePath = emu::pathFromText("given/./away/../home");
+    std::filesystem::path folder;
+    {
+        emu::Host host(options);
+        folder = host.kordanePath();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(emu::pathText(folder),
+              emu::pathText((dir.path() / "given" / "home").make_preferred()));
+    EXPECT_TRUE(folder.is_absolute());
+}
+
 TEST_F(HostTest, NetcodePackageIsUnknownUntilTheHostOffersIt) {
     run("kpm_install 166");
     EXPECT_TRUE(logged("kpm_install: no plugin with package number 166 is known"));

@@ -6,11 +6,14 @@
 #include <stb_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "PluginInHost.h"
 #include "components/PanelHelpers.h"
 #include "components/PluginComponentBase.h"
+#include "kordanehost/PathText.h"
 
 namespace {
 
@@ -59,13 +62,16 @@ class WidgetPanel : public PluginComponentBase {
 class UiDriverTest : public testing_support::PluginInHost {
   protected:
     void SetUp() override {
+        AddPanels();
+        run("ui_open");
+    }
+    void AddPanels() {
         PluginInHost::SetUp();
         auto owned = std::make_unique<WidgetPanel>(plugin.get());
         panel = owned.get();
         plugin->components.emplace_back("Widgets", std::move(owned));
         plugin->components.emplace_back("Other",
                                         std::make_unique<PluginComponentBase>(plugin.get()));
-        run("ui_open");
     }
 
     WidgetPanel* panel = nullptr;
@@ -118,11 +124,38 @@ TEST_F(UiDriverTest, TypingCommitsOnlyWithEnterAndStepButtonsCommitAtOnce) {
     EXPECT_FLOAT_EQ(panel->where[2], 300.0f);
 }
 
+// The window opened as the host opens it, with no frame drawn since: every ui_ command that
+// acts on it draws the window first, as ui_open does.
+class HostOpenedWindowTest : public UiDriverTest, public testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override { AddPanels(); }
+};
+
+TEST_P(HostOpenedWindowTest, IsDrivenRightAfterTogglemenu) {
+    run("togglemenu splitwright");
+    run(GetParam());
+    run("ui_click Widgets/Press");
+    EXPECT_EQ(panel->presses, 1);
+    run("togglemenu splitwright");
+    EXPECT_EQ(attempt("ui_click Widgets/Press").error,
+              "the plugin window is not open (ui_open opens it)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, HostOpenedWindowTest,
+                         testing::Values("ui_tab Other", "ui_tabs", "ui_check Widgets/Flag on",
+                                         "ui_input Widgets/Node/Count 5"));
+
+// Named with letters outside ASCII and outside Windows' ANSI code page, as a runner's folder
+// may be.
 TEST_F(UiDriverTest, ScreenshotIsARealImageOfTheWindow) {
-    const auto file = (dir.path() / "shot.png").string();
-    run("ui_screenshot " + file);
+    const auto file = dir.path() / emu::pathFromText("shot Zoë Łódź.png");
+    run("ui_screenshot \"" + emu::pathText(file) + "\"");
+    std::ifstream in(file, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    unsigned char* pixels =
+        stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                              static_cast<int>(png.size()), &width, &height, &channels, 4);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 800);
