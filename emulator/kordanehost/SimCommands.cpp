@@ -1,7 +1,9 @@
 // The sim_ commands: a person's or a script's hands on the simulated game.
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "CommandArgs.h"
 #include "Commands.h"
@@ -228,6 +230,27 @@ void addSimCommands(Console& console, Host& host) {
             return CommandResult::failure("seconds must lie between 0 and 3600");
         }
         return runTicks(host, static_cast<long>(ticks));
+    });
+
+    // A game that is not real-time ticks far faster than the plugin's own threads may run on a
+    // busy machine: a script that needs what such a thread does between two ticks (an answer
+    // from LiveSplit read on the plugin's I/O thread) gives it wall-clock time here, with the
+    // game standing between ticks, as it stands between two frames.
+    console.addBuiltin("sim_idle", "sim_idle MILLISECONDS", [](const Words& words) {
+        CommandArgs args(words, "sim_idle MILLISECONDS");
+        if (auto bad = args.checkCount(1, 1)) {
+            return *bad;
+        }
+        std::string error;
+        auto milliseconds = args.number(0, &error);
+        if (!milliseconds) {
+            return CommandResult::failure(error);
+        }
+        if (*milliseconds < 0 || *milliseconds > 10000) {
+            return CommandResult::failure("milliseconds must lie between 0 and 10000");
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(*milliseconds));
+        return CommandResult::success();
     });
 
     const std::string kismetUsage =
