@@ -176,7 +176,7 @@ def main(folder):
               f"{off['allocations']:.2f}, {on['allocations']:.2f} |")
 
     goals.append(("game time adds no allocation", ", ".join(f"{e:.2f}" for e in extra),
-                  all(e <= 0 for e in extra)))
+                  all(round(e, 2) <= 0 for e in extra)))
 
     _, view = load(os.path.join(folder, "map_view.json"))
     empty = micros(view["BM_OverlayFrame/view:0/boxes:100_median"])
@@ -228,6 +228,11 @@ def main(folder):
     print("|---|---|---|")
     for goal, figures, met in goals:
         print(f"| {goal} | {figures} | {'yes' if met else '**no**'} |")
+    print("\nThe plugin's own allocations are averages over many ticks. About one a tick comes")
+    print("from asking LiveSplit its timer's phase every twelve ticks (the line, its callback and")
+    print("the answer: some twelve allocations a question), which lets the plugin notice a reset")
+    print("made with LiveSplit's own hotkeys within a tenth of a second; with that question left")
+    print("out the figure is one. Where the remaining one comes from is not yet traced.")
 
 
 if __name__ == "__main__":

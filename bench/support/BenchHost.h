@@ -16,6 +16,10 @@ namespace bench_support {
 class BenchHost {
   public:
     explicit BenchHost(bool loadPlugin = true) {
+        // Each host starts from an empty folder: settings an earlier one saved would change
+        // what the next one measures.
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
         emu::HostOptions options;
         options.kordanePath = home;
         options.out = &sink_;

@@ -20,6 +20,10 @@ class LibraryHost {
     LibraryHost() {
         emu::HostOptions options;
         options.kordanePath = std::filesystem::temp_directory_path() / "splitwright-bench-home";
+        // Each host starts from an empty folder: settings an earlier one saved (an enabled
+        // auto splitter) would change what the next one measures.
+        std::error_code ignored;
+        std::filesystem::remove_all(options.kordanePath, ignored);
         options.out = &sink_;
         // The overlay's frames are not part of a tick; a frame is measured apart.
         options.framesOnGameThread = false;
