@@ -78,14 +78,14 @@ void LiveSplitServer::wakeLocked() {
     wakeSender_->send(asio::buffer("w", 1), 0, ignored);
 }
 
-std::vector<SocketWatch> LiveSplitServer::watchesLocked() {
+std::vector<SocketWatch> LiveSplitServer::watchesLocked(bool forReads, bool forWrites) {
     std::vector<SocketWatch> watches;
     watches.reserve(clients_.size() + 2);
     watches.push_back(SocketWatch{static_cast<SocketHandle>(wakeReceiver_->native_handle())});
     watches.push_back(SocketWatch{static_cast<SocketHandle>(acceptor_->native_handle())});
     for (const auto& client : clients_) {
         watches.push_back(SocketWatch{static_cast<SocketHandle>(client->socket.native_handle()),
-                                      !client->outgoing.empty()});
+                                      forReads, forWrites && !client->outgoing.empty()});
     }
     return watches;
 }
@@ -96,7 +96,7 @@ bool LiveSplitServer::hasWorkLocked() {
     }
     // One wait that only looks, for every socket at once: under Wine any look at a socket goes
     // through Wine's server, and one is cheaper than one for each socket.
-    auto watches = watchesLocked();
+    auto watches = watchesLocked(!options_.paced, false);
     return waitForSockets(watches, 0) &&
            std::any_of(watches.begin(), watches.end(), [](const auto& w) { return w.readable; });
 }
@@ -105,22 +105,33 @@ void LiveSplitServer::settle(std::chrono::milliseconds limit) {
     if (!thread_.joinable()) {
         return;
     }
-    std::unique_lock lock(ioMutex_);
-    idle_.wait_for(lock, limit, [this] { return !hasWorkLocked(); });
+    {
+        std::unique_lock lock(ioMutex_);
+        idle_.wait_for(lock, limit, [this] { return !hasWorkLocked(); });
+    }
+    // Paced, the clients' lines (on connections accepted just now too) are read here.
+    settleReceived();
 }
 
-bool LiveSplitServer::hasReceivedLocked() {
-    return busy_ || std::any_of(clients_.begin(), clients_.end(), [](const auto& client) {
-               return bytesWaiting(static_cast<SocketHandle>(client->socket.native_handle())) > 0;
-           });
-}
-
-void LiveSplitServer::settleReceived(std::chrono::milliseconds limit) {
+void LiveSplitServer::settleReceived() {
     if (!thread_.joinable()) {
         return;
     }
-    std::unique_lock lock(ioMutex_);
-    idle_.wait_for(lock, limit, [this] { return !hasReceivedLocked(); });
+    // Read and acted on here: waking the server's thread and waiting for it costs far more under
+    // Wine (each a request to Wine's server) than reading. The server's thread is woken only for
+    // what is its own: a reply the socket would not take yet, a connection that ended.
+    std::lock_guard serving(serveMutex_);
+    bool leftToServer = false;
+    for (const auto& client : clients_) {
+        if (!client->closing) {
+            readFrom(*client);
+        }
+        leftToServer = leftToServer || client->closing || !client->outgoing.empty();
+    }
+    if (leftToServer) {
+        std::lock_guard lock(ioMutex_);
+        wakeLocked();
+    }
 }
 
 void LiveSplitServer::dropClients() {
@@ -134,15 +145,33 @@ void LiveSplitServer::dropClients() {
 
 void LiveSplitServer::serve() {
     std::vector<SocketWatch> watches;
+    // Paced, the clients' lines are the host's to read; a look now and then reads what it left.
+    auto lookAtClients = std::chrono::steady_clock::now();
     while (true) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool looking = !options_.paced || now >= lookAtClients;
         {
+            std::lock_guard serving(serveMutex_);
             std::lock_guard lock(ioMutex_);
             if (stopping_) {
                 return;
             }
-            watches = watchesLocked();
+            watches = watchesLocked(looking, true);
         }
-        waitForSockets(watches, -1);
+        int timeoutMs = -1;
+        if (options_.paced) {
+            if (looking) {
+                lookAtClients = now + kPacedLook;
+            }
+            timeoutMs = looking ? 0
+                                : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
+                                                       lookAtClients - now)
+                                                       .count());
+        }
+        if (!waitForSockets(watches, timeoutMs) && timeoutMs >= 0) {
+            continue;
+        }
+        std::lock_guard serving(serveMutex_);
         bool dropping = false;
         std::vector<const Hotkey*> hotkeys;
         {
@@ -166,7 +195,7 @@ void LiveSplitServer::serve() {
         // waited on, and the next wait takes them in.
         for (std::size_t i = 2; i < watches.size(); ++i) {
             Client& client = *clients_[i - 2];
-            if (watches[i].readable) {
+            if (watches[i].readable && !client.closing) {
                 readFrom(client);
             }
             if (watches[i].writable && !client.closing) {

@@ -43,7 +43,13 @@ class LiveSplitServer {
         // Seconds for the times of receipt and the timer; by default the wall clock since the
         // server started. A host can hand its game clock. Called on the server's thread.
         std::function<double()> clock;
+        // Set by a host that calls settleReceived after every tick that sent something and
+        // settle after anything else a client may have done: the server's thread then looks at
+        // what clients wrote only every kPacedLook, and is not woken for each line to race the
+        // host for it. What nobody settles is still read within that time.
+        bool paced = false;
     };
+    static constexpr std::chrono::milliseconds kPacedLook{20};
 
     struct Received {
         double seconds;  // on the server's clock
@@ -83,13 +89,12 @@ class LiveSplitServer {
     // nothing costs one look at the sockets. Not on the server's own thread.
     void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
 
-    // As settle, but waits only for bytes already received on connections already accepted:
-    // what clients wrote on connections they had. A connection waiting to be accepted or ended
-    // by its client, and a dropClients not yet done, are left to settle. It asks each socket
-    // how much it holds, which under Wine costs less than settle's look (a short request to
-    // Wine's server, not a wait set up there): a host can afford it after every tick. Not on
-    // the server's own thread.
-    void settleReceived(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
+    // Reads and acts on, on the calling thread, what clients wrote on connections the server
+    // has accepted (a connection's end included), which costs far less under Wine than waking
+    // the server's thread and waiting for it: a host can afford it after every tick that sent
+    // something. A connection not yet accepted and a dropClients not yet done are left to
+    // settle. Not on the server's own thread.
+    void settleReceived();
 
     // Ends every client's connection, as stopping LiveSplit's server and starting it again
     // does; the timer and its run go on.
@@ -111,12 +116,11 @@ class LiveSplitServer {
     void acceptClients();
     void readFrom(Client& client);
     void writeTo(Client& client);
-    // Under ioMutex_: the wake-up socket, the listener, then every client in order.
-    std::vector<SocketWatch> watchesLocked();
+    // Under ioMutex_: the wake-up socket, the listener, then every client in order, for reads
+    // or not; for writes too (under serveMutex_ as well) where a reply waits.
+    std::vector<SocketWatch> watchesLocked(bool forReads, bool forWrites);
     // Under ioMutex_: the server's thread is acting, or a socket has something to act on.
     bool hasWorkLocked();
-    // Under ioMutex_: the server's thread is acting, or an accepted client's bytes are unread.
-    bool hasReceivedLocked();
     // Under ioMutex_: makes the server's thread look at its flags.
     void wakeLocked();
     void onLine(const std::string& line, bool cut, Client& client);
@@ -145,11 +149,16 @@ class LiveSplitServer {
     std::unique_ptr<asio::ip::udp::socket> wakeSender_;
     std::thread thread_;
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
-    double lastWall_ = 0;  // server's thread only
 
-    // Guards the list of clients (whose sockets only the server's thread reads, writes and
-    // closes, and closes under it), the flags and the wake sender. Another thread may look at
-    // the sockets' readiness under it.
+    // Held by the thread that reads and writes the clients' sockets and acts on their lines:
+    // the server's, or one in settleReceived. Guards each client's reader, replies and flag,
+    // lastWall_, and changes to the list of clients (made under ioMutex_ too).
+    std::mutex serveMutex_;
+    double lastWall_ = 0;
+
+    // Guards the list of clients (whose sockets only the server's thread closes, and closes
+    // under it), the flags and the wake sender. Another thread may look at the sockets'
+    // readiness under it.
     std::mutex ioMutex_;
     // Told each time the server's thread has acted on what was ready.
     std::condition_variable idle_;

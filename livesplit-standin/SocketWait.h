@@ -12,6 +12,7 @@ using SocketHandle = asio::detail::socket_type;
 
 struct SocketWatch {
     SocketHandle handle;
+    bool wantRead = true;
     bool wantWrite = false;
     // Set by waitForSockets. Readable covers a connection to accept, an end of stream and an
     // error: anything that reading (or accepting) would act on.
@@ -22,10 +23,5 @@ struct SocketWatch {
 // Waits until one of the sockets is ready or timeoutMs has passed (-1: no limit, 0: only
 // looks). True when one is ready. Any thread; the sockets must stay open until it returns.
 bool waitForSockets(std::vector<SocketWatch>& watches, int timeoutMs);
-
-// Bytes received on a connected socket and not read yet; 0 when there are none or the socket
-// cannot tell. Any thread. Under Wine it is one short request to Wine's server, where
-// waitForSockets, even one that only looks, sets up a wait there and waits on it.
-std::size_t bytesWaiting(SocketHandle handle);
 
 }  // namespace livesplit

@@ -1,7 +1,6 @@
 #include "SocketWait.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 
 #include <cerrno>
 
@@ -12,7 +11,9 @@ bool waitForSockets(std::vector<SocketWatch>& watches, int timeoutMs) {
     entries.reserve(watches.size());
     for (const auto& watch : watches) {
         entries.push_back(
-            {watch.handle, static_cast<short>(POLLIN | (watch.wantWrite ? POLLOUT : 0)), 0});
+            {watch.handle,
+             static_cast<short>((watch.wantRead ? POLLIN : 0) | (watch.wantWrite ? POLLOUT : 0)),
+             0});
     }
     int ready = 0;
     do {
@@ -23,12 +24,6 @@ bool waitForSockets(std::vector<SocketWatch>& watches, int timeoutMs) {
         watches[i].writable = (entries[i].revents & POLLOUT) != 0;
     }
     return ready > 0;
-}
-
-std::size_t bytesWaiting(SocketHandle handle) {
-    int bytes = 0;
-    return ::ioctl(handle, FIONREAD, &bytes) == 0 && bytes > 0 ? static_cast<std::size_t>(bytes)
-                                                               : 0;
 }
 
 }  // namespace livesplit

@@ -8,7 +8,9 @@ bool waitForSockets(std::vector<SocketWatch>& watches, int timeoutMs) {
     for (const auto& watch : watches) {
         // POLLPRI is refused by WSAPoll; POLLIN is normal and priority data.
         entries.push_back(
-            {watch.handle, static_cast<SHORT>(POLLIN | (watch.wantWrite ? POLLOUT : 0)), 0});
+            {watch.handle,
+             static_cast<SHORT>((watch.wantRead ? POLLIN : 0) | (watch.wantWrite ? POLLOUT : 0)),
+             0});
     }
     const int ready = ::WSAPoll(entries.data(), static_cast<ULONG>(entries.size()), timeoutMs);
     for (std::size_t i = 0; i < watches.size(); ++i) {
@@ -16,11 +18,6 @@ bool waitForSockets(std::vector<SocketWatch>& watches, int timeoutMs) {
         watches[i].writable = (entries[i].revents & POLLOUT) != 0;
     }
     return ready > 0;
-}
-
-std::size_t bytesWaiting(SocketHandle handle) {
-    u_long bytes = 0;
-    return ::ioctlsocket(handle, FIONREAD, &bytes) == 0 ? static_cast<std::size_t>(bytes) : 0;
 }
 
 }  // namespace livesplit

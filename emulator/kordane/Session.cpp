@@ -77,6 +77,8 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host, cons
     serverOptions.log = [&host](const std::string& line) { host.log().write(line); };
     // Split times in game time, so a scripted run shows the times it was played in.
     serverOptions.clock = [&clock] { return clock.now(); };
+    // A game faster than real time is kept in step by KeepPace, which reads what a tick sent.
+    serverOptions.paced = !options.realtime;
     auto server = std::make_unique<livesplit::LiveSplitServer>(serverOptions);
     std::string error;
     if (!server->start(&error)) {

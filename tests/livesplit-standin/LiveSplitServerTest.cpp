@@ -297,16 +297,18 @@ TEST_F(SlowServer, SettleWaitsUntilWhatClientsWroteIsActedOn) {
     EXPECT_EQ(server->received().size(), 4u) << "settling with nothing to do changes nothing";
 }
 
-// settleReceived waits as settle does for lines on a connection the server has accepted.
-TEST_F(SlowServer, SettleReceivedWaitsForLinesOnAnAcceptedConnection) {
+// settleReceived acts, before it returns, on what clients wrote on connections the server has
+// accepted, however slowly the server acts, and a query it reads is answered.
+TEST_F(SlowServer, SettleReceivedActsOnLinesOnAnAcceptedConnection) {
     Client client(server->port());
     server->settle(std::chrono::seconds(10));
     client.send("starttimer\nsplit\nsplit\n");
-    server->settleReceived(std::chrono::seconds(10));
+    server->settleReceived();
     EXPECT_EQ(server->splitIndex(), 2);
-    client.send("split\n");
-    server->settleReceived(std::chrono::seconds(10));
+    client.send("split\ngetcurrenttimerphase\n");
+    server->settleReceived();
     EXPECT_EQ(server->phase(), livesplit::TimerPhase::Ended);
+    EXPECT_EQ(client.readLine(), "Ended");
 }
 
 class SplitsFileRun : public LiveSplitServerTest {
