@@ -14,6 +14,7 @@
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
 #include "kordanehost/LiveSplitCommands.h"
+#include "kordanehost/SocketSendCount.h"
 #include "livesplit-standin/LiveSplitServer.h"
 #include "netcode-plugin/NetcodeLink.h"
 #include "netcode-plugin/NetcodeStandIn.h"
@@ -89,11 +90,11 @@ std::unique_ptr<livesplit::LiveSplitServer> startLiveSplit(emu::Host& host, cons
     return server;
 }
 
-// A game that is not real-time runs far faster than the wall clock: each tick ends by waiting
-// for the embedded server to act on what the tick sent, and a tick that follows console
-// commands begins by waiting for what they did (a connection made or ended included), so split
-// times are the game's and the same on every run. A tick sends on connections it already has,
-// so its wait asks the sockets only how much they hold, which costs little under Wine too.
+// A game that is not real-time runs far faster than the wall clock: a tick that sent something
+// ends by waiting for the embedded server to act on it, and a tick that follows console commands
+// begins by waiting for what they did (a connection made or ended included), so split times are
+// the game's and the same on every run. Most ticks send nothing; the host counts the plugins'
+// sends, so those ask no socket, which under Wine is a request to its server each time.
 class KeepPace {
   public:
     KeepPace(emu::Host& host, livesplit::LiveSplitServer* server, StampClock& clock) : host_(host) {
@@ -109,7 +110,12 @@ class KeepPace {
                 }
                 clock.advanceTo(host.now() + emu::Host::kTickSeconds);
             } else {
-                server->settleReceived();
+                // Read before the wait: a send made during it is waited for after the next tick.
+                const std::optional<std::uint64_t> sends = emu::SocketSendCount::sends();
+                if (!sends || sends != sendsAtTickEnd_) {
+                    server->settleReceived();
+                }
+                sendsAtTickEnd_ = sends;
                 executedAtTickEnd_ = executed;
             }
         });
@@ -120,8 +126,9 @@ class KeepPace {
 
   private:
     emu::Host& host_;
-    // Console lines run when the last tick ended; the game thread's only.
+    // What the last tick's end saw; the game thread's only.
     std::uint64_t executedAtTickEnd_ = ~std::uint64_t{0};
+    std::optional<std::uint64_t> sendsAtTickEnd_;
 };
 
 // The other process of a two-player match, when asked for. Messages from it are handed to

@@ -24,6 +24,9 @@ class DynamicLibrary {
     // The address of an exported function or variable; null when there is none of that name.
     void* symbol(const char* name) const;
 
+    // The system's own handle: a dlopen handle, or the HMODULE on Windows.
+    void* nativeHandle() const { return handle_; }
+
   private:
     explicit DynamicLibrary(void* handle) : handle_(handle) {}
     void* handle_;

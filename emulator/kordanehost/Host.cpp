@@ -16,6 +16,7 @@
 #include "GameEvents.h"
 #include "Overlay.h"
 #include "PathText.h"
+#include "SocketSendCount.h"
 #include "UiDriver.h"
 #include "host/PluginExportRecord.h"
 
@@ -194,6 +195,10 @@ std::string Host::loadPluginLibrary(const std::string& name, const std::filesyst
     auto library = DynamicLibrary::open(path, &reason);
     if (!library) {
         return "cannot load " + shown + ": " + reason;
+    }
+    if (std::string uncounted; !SocketSendCount::watch(*library, &uncounted)) {
+        log().write("The sends of " + shown + " are not counted (" + uncounted +
+                    "): the LiveSplit Server stand-in is asked after every tick.");
     }
     auto* record = static_cast<const PluginExportRecord*>(library->symbol("exports"));
     auto getPlugin = reinterpret_cast<GetPluginFn>(library->symbol("getPlugin"));
