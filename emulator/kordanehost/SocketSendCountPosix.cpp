@@ -144,8 +144,11 @@ bool writeEntry(void** entry, void* value, const ReadOnlyAfterBinding& readOnly)
         return false;
     }
     __atomic_store_n(entry, value, __ATOMIC_SEQ_CST);
-    // A page outside that part was writable already, and stays so for the loader's own use.
-    if (address >= readOnly.begin && address < readOnly.end) {
+    // The loader made read-only only the whole pages of that part; any other page was writable
+    // already, and stays so for the loader's own use.
+    const auto pageBegin = reinterpret_cast<std::uintptr_t>(page);
+    if (pageBegin >= (readOnly.begin & ~(pageSize - 1)) &&
+        pageBegin + pageSize <= (readOnly.end & ~(pageSize - 1))) {
         mprotect(page, pageSize, PROT_READ);
     }
     return true;
