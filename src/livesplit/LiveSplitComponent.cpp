@@ -9,8 +9,8 @@
 
 #include "GameEventNames.h"
 #include "Splitwright.h"
+#include "components/CvarValue.h"
 #include "components/PanelHelpers.h"
-#include "components/SwitchValue.h"
 #include "livesplit/LiveSplitManager.h"
 
 namespace {
@@ -163,13 +163,15 @@ void LiveSplitComponent::RegisterSettings() {
         }));
     connectAtLoad = connectAtLoadCvar.getBoolValue();
     // A bad value is put back at once, so neither the manager nor the saved config keeps it.
-    auto serverChanged = [this](const char* what, bool (*valid)(const std::string&)) {
-        return lifetime.guard([this, what, valid](std::string oldValue, CVarWrapper cvar) {
-            const std::string value = cvar.getStringValue();
-            if (!valid(value)) {
-                plugin->cvarManager->log("LiveSplit: \"" + value + "\" is not a valid " + what +
-                                         "; keeping \"" + oldValue + "\".");
-                cvar.setValue(oldValue);
+    auto serverChanged = [this](const char* what, bool (*valid)(const std::string&),
+                                const char* fallback) {
+        return lifetime.guard([this, what, valid, fallback](std::string oldValue,
+                                                            CVarWrapper cvar) {
+            const auto refusal = [what](const std::string& refused, const std::string& kept) {
+                return "LiveSplit: \"" + refused + "\" is not a valid " + what + "; keeping \"" +
+                       kept + "\".";
+            };
+            if (!AcceptCvarValue(*plugin->cvarManager, cvar, oldValue, valid, fallback, refusal)) {
                 return;
             }
             auto hostNow = plugin->cvarManager->getCvar(kHostCvar).getStringValue();
@@ -182,9 +184,10 @@ void LiveSplitComponent::RegisterSettings() {
             manager->SetServer(hostNow, portNow);
         });
     };
-    host.addOnValueChanged(serverChanged("host name", &IsValidLiveSplitHost));
-    port.addOnValueChanged(
-        serverChanged("port (a whole number from 1 to 65535)", &IsValidLiveSplitPort));
+    host.addOnValueChanged(
+        serverChanged("host name", &IsValidLiveSplitHost, LiveSplitManager::kHost));
+    port.addOnValueChanged(serverChanged("port (a whole number from 1 to 65535)",
+                                         &IsValidLiveSplitPort, LiveSplitManager::kPort));
     keep.addOnValueChanged(lifetime.guard([this](std::string oldValue, CVarWrapper cvar) {
         if (!AcceptSwitchValue(*plugin->cvarManager, cvar, oldValue, "LiveSplit")) {
             return;

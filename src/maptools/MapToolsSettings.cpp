@@ -4,7 +4,7 @@
 
 #include "Splitwright.h"
 #include "autosplitters/AutoSplitterComponent.h"
-#include "components/SwitchValue.h"
+#include "components/CvarValue.h"
 #include "maptools/MapToolsSelectorComponent.h"
 
 namespace {

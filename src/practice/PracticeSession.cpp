@@ -4,8 +4,8 @@
 
 #include "Splitwright.h"
 #include "autosplitters/AutoSplitterComponent.h"
+#include "components/CvarValue.h"
 #include "components/KismetVariableManager.h"
-#include "components/SwitchValue.h"
 #include "maptools/MapToolsComponent.h"
 #include "practice/PracticeCsv.h"
 #include "practice/PracticeTime.h"

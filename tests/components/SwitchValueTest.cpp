@@ -1,7 +1,7 @@
 // Every switch the plugin keeps as a console variable takes 0 or 1 and nothing else (the host
 // itself refuses what is no number): a bad value is one line and is put back, so neither the
 // plugin nor the saved configuration holds it.
-#include "components/SwitchValue.h"
+#include "components/CvarValue.h"
 
 #include <gtest/gtest.h>
 
