@@ -1,5 +1,6 @@
 #include "LiveSplitManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "Splitwright.h"
@@ -222,34 +223,39 @@ void LiveSplitManager::NoteConnection() {
 
 void LiveSplitManager::Ask(const char* query, Query kind, std::shared_ptr<PlaceCheck> check,
                            LiveSplitClient::Known known) {
-    Answer answer{kind,
-                  query,
-                  std::nullopt,
-                  client->ConnectionCount(),
-                  commands,
-                  CurrentTick().value_or(0),
-                  std::move(check)};
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(answersMutex);
+        id = nextAnswerId++;
+        asking.push_back({kind, query, std::nullopt, client->ConnectionCount(), commands,
+                          CurrentTick().value_or(0), std::move(check), id});
+    }
     // The answer comes on the client's thread, or at once when the client cannot ask; the game
     // thread takes it at its next tick.
     client->Ask(
         query,
-        [this, answer = std::move(answer)](std::optional<std::string> text) mutable {
-            answer.text = std::move(text);
+        [this, id](std::optional<std::string> text) {
             std::lock_guard lock(answersMutex);
-            answers.push_back(std::move(answer));
+            const auto found = std::find_if(asking.begin(), asking.end(),
+                                            [id](const Answer& answer) { return answer.id == id; });
+            if (found != asking.end()) {
+                found->text = std::move(text);
+                answers.push_back(std::move(*found));
+                asking.erase(found);
+            }
         },
         known);
 }
 
 void LiveSplitManager::TakeAnswers() {
-    std::vector<Answer> taken;
     {
         std::lock_guard lock(answersMutex);
-        taken.swap(answers);
+        takenAnswers.swap(answers);
     }
-    for (const auto& answer : taken) {
+    for (const auto& answer : takenAnswers) {
         OnAnswer(answer);
     }
+    takenAnswers.clear();
 }
 
 void LiveSplitManager::OnAnswer(const Answer& answer) {

@@ -105,13 +105,14 @@ class LiveSplitManager {
     };
     struct Answer {
         Query query;
-        std::string asked;
+        std::string_view asked;  // one of the manager's literals
         std::optional<std::string> text;
         // The connection it was asked on, the timer lines sent before it and the tick.
         std::uint64_t connection = 0;
         std::uint64_t commands = 0;
         int64_t tick = 0;
         std::shared_ptr<PlaceCheck> check;
+        std::uint64_t id = 0;
     };
 
     // A start sent as word: the run's game time begins on this tick, when LiveSplit starts.
@@ -173,9 +174,15 @@ class LiveSplitManager {
     std::atomic<std::uint64_t> gameTimeFailureReportedOn{0};
     ResultCallback gameTimeCallback;
 
-    // LiveSplit's answers, handed over by the client's thread; taken on the game thread.
+    // Questions asked and not answered yet, oldest first; then LiveSplit's answers, handed over
+    // by the client's thread and taken on the game thread. Held here, not in the client's
+    // callbacks, and in vectors that keep their room, so that asking ten times a second
+    // allocates nothing once the game runs.
     std::mutex answersMutex;
+    std::vector<Answer> asking;
+    std::uint64_t nextAnswerId = 0;
     std::vector<Answer> answers;
+    std::vector<Answer> takenAnswers;  // game thread only
 
     // What the plugin knows of LiveSplit's timer. Game thread only.
     // Its phase: from its answers, and from the plugin's own lines since; empty when unknown.
