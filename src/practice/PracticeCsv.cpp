@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "mapfiles/LineWords.h"
 #include "practice/PracticeTime.h"
 
 namespace practicecsv {
@@ -40,21 +41,12 @@ std::string Row(const std::string& utcTime, int32_t segment, int64_t ticks, bool
 
 Read Parse(std::string_view text) {
     Read read;
-    int number = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
+    mapfile::ForEachLine(text, [&read](std::string_view line, int number) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
         if (line.find_first_not_of(" \t,") == std::string_view::npos || line == kHeader) {
-            continue;
+            return;
         }
         std::string_view segmentField;
         std::string_view ticksField;
@@ -67,7 +59,7 @@ Read Parse(std::string_view text) {
         } else {
             read.badLines.push_back(number);
         }
-    }
+    });
     return read;
 }
 

@@ -212,40 +212,31 @@ Parsed Parse(std::string_view text) {
     }
     std::vector<int> lineOfSlot(kSlots, 0);
     std::vector<Word> words;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
+    mapfile::ForEachLine(text, [&](std::string_view line, int lineNumber) {
         std::string error;
         if (!mapfile::SplitWords(line, words, &error)) {
             parsed.problems.push_back({lineNumber, error});
-            continue;
+            return;
         }
         if (words.empty()) {
-            continue;
+            return;
         }
         int number = 0;
         SaveSlot slot;
         if (!ParseSlot(words, number, slot, error)) {
             parsed.problems.push_back(
                 {lineNumber, number > 0 ? "slot " + std::to_string(number) + ": " + error : error});
-            continue;
+            return;
         }
         if (lineOfSlot[number - 1] != 0) {
             parsed.problems.push_back({lineNumber, "slot " + std::to_string(number) +
                                                        " was given already on line " +
                                                        std::to_string(lineOfSlot[number - 1])});
-            continue;
+            return;
         }
         lineOfSlot[number - 1] = lineNumber;
         parsed.slots[number - 1] = std::move(slot);
-    }
+    });
     return parsed;
 }
 
