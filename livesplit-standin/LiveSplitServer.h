@@ -84,9 +84,9 @@ class LiveSplitServer {
     // and acted on (a connection waiting to be accepted and a dropClients not yet done
     // included). A host that runs its game faster than real time calls it between ticks, so
     // that a line is stamped with the game time of the tick that sent it, as a real LiveSplit
-    // beside a running game would stamp it. Returns at once, without waking the server's
-    // thread, when no socket has anything to read and that thread is idle: a tick that sent
-    // nothing costs one look at the sockets. Not on the server's own thread.
+    // beside a running game would stamp it. Waits for the server's thread only while it acts or
+    // has something to accept or act on (on clients' lines too, unless paced), then does what
+    // settleReceived does. Not on the server's own thread.
     void settle(std::chrono::milliseconds limit = std::chrono::milliseconds(500));
 
     // Reads and acts on, on the calling thread, what clients wrote on connections the server
