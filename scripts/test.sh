@@ -7,7 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --windows
 scripts/check-format.sh
-jobs=$(nproc)
+# Tests spend much of their time waiting on sockets, timers and child processes: twice as many
+# as there are processors keep them busy.
+jobs=$(($(nproc) * 2))
 for preset in debug asan tsan fuzz windows; do
     echo "=== $preset"
     started=$SECONDS
