@@ -232,7 +232,9 @@ def main(folder):
     print("from asking LiveSplit its timer's phase every twelve ticks (the line, its callback and")
     print("the answer: some twelve allocations a question), which lets the plugin notice a reset")
     print("made with LiveSplit's own hotkeys within a tenth of a second; with that question left")
-    print("out the figure is one. Where the remaining one comes from is not yet traced.")
+    print("out the figure is one. Where the remaining one comes from is not yet traced. (Since")
+    print("measured, a question's details wait in the manager instead of in its callback, and")
+    print("the answers' vectors keep their room; the figures are those of before that change.)")
 
 
 if __name__ == "__main__":
