@@ -1,6 +1,7 @@
 //! How many times the loaded plugins have handed bytes to a socket, known without asking one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,14 @@ class SocketSendCount {
     // The sends made so far by every watched library, on any of its threads; none when some
     // library's sends could not all be counted (a caller must then ask the sockets).
     static std::optional<std::uint64_t> sends();
+
+  private:
+    friend class SendRoute;
+    // Says that some send goes uncounted from now on: false, with *error = why.
+    static bool uncounted(const std::string& why, std::string* error);
+
+    static std::atomic<std::uint64_t> count_;
+    static std::atomic<bool> complete_;
 };
 
 }  // namespace emu

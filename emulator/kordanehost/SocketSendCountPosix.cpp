@@ -6,55 +6,39 @@
 
 static_assert(sizeof(void*) == 8, "the relocations read here are those of 64-bit libraries");
 
-#include <atomic>
 #include <cstring>
 #include <utility>
 
+#include "SendRoute.h"
 #include "SocketSendCount.h"
 
 namespace emu {
 namespace {
-
-std::atomic<std::uint64_t> sendCount{0};
-std::atomic<bool> everySendCounted{true};
-
-// An import routed through a counting function. `real` is what the libraries' entries pointed
-// at: the same function in every library, each being bound to the first definition in the
-// process (a sanitizer's, when there is one); it is set once, before any entry points here.
-struct Route {
-    const char* name;
-    void* counted;
-    std::atomic<void*> real{nullptr};
-};
 
 ssize_t countedSend(int socket, const void* data, size_t size, int flags);
 ssize_t countedSendTo(int socket, const void* data, size_t size, int flags, const sockaddr* to,
                       socklen_t toSize);
 ssize_t countedSendMsg(int socket, const msghdr* message, int flags);
 
-Route routes[] = {
+// Each library's entries are bound to the first definition in the process (a sanitizer's,
+// when there is one): what the first library routed was bound to is what the count calls.
+SendRoute routes[] = {
     {"send", reinterpret_cast<void*>(&countedSend)},
     {"sendto", reinterpret_cast<void*>(&countedSendTo)},
     {"sendmsg", reinterpret_cast<void*>(&countedSendMsg)},
 };
 
-template <typename Function>
-Function real(const Route& route) {
-    sendCount.fetch_add(1);
-    return reinterpret_cast<Function>(route.real.load());
-}
-
 ssize_t countedSend(int socket, const void* data, size_t size, int flags) {
-    return real<decltype(&countedSend)>(routes[0])(socket, data, size, flags);
+    return routes[0].counted<decltype(&countedSend)>()(socket, data, size, flags);
 }
 
 ssize_t countedSendTo(int socket, const void* data, size_t size, int flags, const sockaddr* to,
                       socklen_t toSize) {
-    return real<decltype(&countedSendTo)>(routes[1])(socket, data, size, flags, to, toSize);
+    return routes[1].counted<decltype(&countedSendTo)>()(socket, data, size, flags, to, toSize);
 }
 
 ssize_t countedSendMsg(int socket, const msghdr* message, int flags) {
-    return real<decltype(&countedSendMsg)>(routes[2])(socket, message, flags);
+    return routes[2].counted<decltype(&countedSendMsg)>()(socket, message, flags);
 }
 
 // The tables of a library's dynamic section. glibc has already relocated the addresses in it;
@@ -157,18 +141,13 @@ bool writeEntry(void** entry, void* value, const ReadOnlyAfterBinding& readOnly)
 }  // namespace
 
 bool SocketSendCount::watch(const DynamicLibrary& library, std::string* error) {
-    const auto fail = [error](std::string why) {
-        everySendCounted = false;
-        *error = std::move(why);
-        return false;
-    };
     link_map* map = nullptr;
     if (dlinfo(library.nativeHandle(), RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
-        return fail("its link map is not known");
+        return uncounted("its link map is not known", error);
     }
     const DynamicTables tables = readDynamic(*map);
     if (!tables.relaOnly || tables.symbols == nullptr || tables.names == nullptr) {
-        return fail("its relocations are of a kind not read here");
+        return uncounted("its relocations are of a kind not read here", error);
     }
     const ReadOnlyAfterBinding readOnly = readOnlyPart(*map);
     for (const auto& [relocations, count] :
@@ -179,34 +158,23 @@ bool SocketSendCount::watch(const DynamicLibrary& library, std::string* error) {
                 continue;
             }
             const char* name = tables.names + tables.symbols[symbol].st_name;
-            for (Route& route : routes) {
-                if (std::strcmp(name, route.name) != 0) {
+            for (SendRoute& route : routes) {
+                if (std::strcmp(name, route.name()) != 0) {
                     continue;
                 }
                 auto** entry = reinterpret_cast<void**>(map->l_addr + relocations[i].r_offset);
                 void* bound = __atomic_load_n(entry, __ATOMIC_SEQ_CST);
-                if (bound == route.counted) {
-                    continue;
-                }
-                void* unset = nullptr;
-                route.real.compare_exchange_strong(unset, bound);
-                if (route.real.load() != bound) {
-                    return fail(std::string(name) + " is bound to another function than before");
-                }
-                if (!writeEntry(entry, route.counted, readOnly)) {
-                    return fail(std::string("the entry for ") + name + " cannot be written");
+                std::string why;
+                if (!route.route(
+                        bound, bound,
+                        [&](void* counted) { return writeEntry(entry, counted, readOnly); },
+                        &why)) {
+                    return uncounted(why, error);
                 }
             }
         }
     }
     return true;
-}
-
-std::optional<std::uint64_t> SocketSendCount::sends() {
-    if (!everySendCounted) {
-        return std::nullopt;
-    }
-    return sendCount.load();
 }
 
 }  // namespace emu

@@ -1,24 +1,13 @@
 #include <windows.h>
 #include <winsock2.h>
 
-#include <atomic>
 #include <cstring>
 
+#include "SendRoute.h"
 #include "SocketSendCount.h"
 
 namespace emu {
 namespace {
-
-std::atomic<std::uint64_t> sendCount{0};
-std::atomic<bool> everySendCounted{true};
-
-// An import routed through a counting function; `real` is Winsock's own, set once before any
-// entry points at the counting function.
-struct Route {
-    const char* name;
-    void* counted;
-    std::atomic<void*> real{nullptr};
-};
 
 int WSAAPI countedSend(SOCKET socket, const char* data, int size, int flags);
 int WSAAPI countedSendTo(SOCKET socket, const char* data, int size, int flags, const sockaddr* to,
@@ -30,40 +19,34 @@ int WSAAPI countedWsaSendTo(SOCKET socket, LPWSABUF buffers, DWORD bufferCount, 
                             DWORD flags, const sockaddr* to, int toSize, LPWSAOVERLAPPED overlapped,
                             LPWSAOVERLAPPED_COMPLETION_ROUTINE completion);
 
-Route routes[] = {
+SendRoute routes[] = {
     {"send", reinterpret_cast<void*>(&countedSend)},
     {"sendto", reinterpret_cast<void*>(&countedSendTo)},
     {"WSASend", reinterpret_cast<void*>(&countedWsaSend)},
     {"WSASendTo", reinterpret_cast<void*>(&countedWsaSendTo)},
 };
 
-template <typename Function>
-Function real(const Route& route) {
-    sendCount.fetch_add(1);
-    return reinterpret_cast<Function>(route.real.load());
-}
-
 int WSAAPI countedSend(SOCKET socket, const char* data, int size, int flags) {
-    return real<decltype(&countedSend)>(routes[0])(socket, data, size, flags);
+    return routes[0].counted<decltype(&countedSend)>()(socket, data, size, flags);
 }
 
 int WSAAPI countedSendTo(SOCKET socket, const char* data, int size, int flags, const sockaddr* to,
                          int toSize) {
-    return real<decltype(&countedSendTo)>(routes[1])(socket, data, size, flags, to, toSize);
+    return routes[1].counted<decltype(&countedSendTo)>()(socket, data, size, flags, to, toSize);
 }
 
 int WSAAPI countedWsaSend(SOCKET socket, LPWSABUF buffers, DWORD bufferCount, LPDWORD sent,
                           DWORD flags, LPWSAOVERLAPPED overlapped,
                           LPWSAOVERLAPPED_COMPLETION_ROUTINE completion) {
-    return real<decltype(&countedWsaSend)>(routes[2])(socket, buffers, bufferCount, sent, flags,
-                                                      overlapped, completion);
+    return routes[2].counted<decltype(&countedWsaSend)>()(socket, buffers, bufferCount, sent, flags,
+                                                          overlapped, completion);
 }
 
 int WSAAPI countedWsaSendTo(SOCKET socket, LPWSABUF buffers, DWORD bufferCount, LPDWORD sent,
                             DWORD flags, const sockaddr* to, int toSize, LPWSAOVERLAPPED overlapped,
                             LPWSAOVERLAPPED_COMPLETION_ROUTINE completion) {
-    return real<decltype(&countedWsaSendTo)>(routes[3])(socket, buffers, bufferCount, sent, flags,
-                                                        to, toSize, overlapped, completion);
+    return routes[3].counted<decltype(&countedWsaSendTo)>()(
+        socket, buffers, bufferCount, sent, flags, to, toSize, overlapped, completion);
 }
 
 bool writeEntry(ULONG_PTR* entry, void* value) {
@@ -79,16 +62,11 @@ bool writeEntry(ULONG_PTR* entry, void* value) {
 }  // namespace
 
 bool SocketSendCount::watch(const DynamicLibrary& library, std::string* error) {
-    const auto fail = [error](std::string why) {
-        everySendCounted = false;
-        *error = std::move(why);
-        return false;
-    };
     auto* base = static_cast<BYTE*>(library.nativeHandle());
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     if (dos->e_magic != IMAGE_DOS_SIGNATURE || headers->Signature != IMAGE_NT_SIGNATURE) {
-        return fail("it is not a loaded image");
+        return uncounted("it is not a loaded image", error);
     }
     const IMAGE_DATA_DIRECTORY& imports =
         headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -109,39 +87,27 @@ bool SocketSendCount::watch(const DynamicLibrary& library, std::string* error) {
         auto* entries = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
         for (; names->u1.AddressOfData != 0; ++names, ++entries) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) {
-                return fail("it imports a Winsock function by number");
+                return uncounted("it imports a Winsock function by number", error);
             }
             const auto* byName =
                 reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
             const char* name = reinterpret_cast<const char*>(byName->Name);
-            for (Route& route : routes) {
-                if (std::strcmp(name, route.name) != 0) {
+            for (SendRoute& route : routes) {
+                if (std::strcmp(name, route.name()) != 0) {
                     continue;
                 }
-                void* bound = reinterpret_cast<void*>(entries->u1.Function);
-                if (bound == route.counted) {
-                    continue;
-                }
-                void* own = reinterpret_cast<void*>(GetProcAddress(winsock, route.name));
-                void* unset = nullptr;
-                route.real.compare_exchange_strong(unset, own);
-                if (own == nullptr || bound != own) {
-                    return fail(std::string(name) + " is bound to another function than Winsock's");
-                }
-                if (!writeEntry(&entries->u1.Function, route.counted)) {
-                    return fail(std::string("the entry for ") + name + " cannot be written");
+                void* own = reinterpret_cast<void*>(GetProcAddress(winsock, route.name()));
+                std::string why;
+                if (!route.route(
+                        reinterpret_cast<void*>(entries->u1.Function), own,
+                        [&](void* counted) { return writeEntry(&entries->u1.Function, counted); },
+                        &why)) {
+                    return uncounted(why, error);
                 }
             }
         }
     }
     return true;
-}
-
-std::optional<std::uint64_t> SocketSendCount::sends() {
-    if (!everySendCounted) {
-        return std::nullopt;
-    }
-    return sendCount.load();
 }
 
 }  // namespace emu
