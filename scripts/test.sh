@@ -2,7 +2,8 @@
 # Install what is missing, check the formatting, then build and run every test through ctest
 # in five builds: debug, ASan+UBSan, TSan, the libFuzzer targets for a bounded time, and the
 # Windows build (mingw-w64) under Wine, whose pass also checks the release package
-# (scripts/check-package.sh). Each pass says how long it took.
+# (scripts/check-package.sh). Each pass says how long it took and lists its ten slowest tests
+# beside their time limits.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --windows
@@ -14,9 +15,11 @@ for preset in debug asan tsan fuzz windows; do
     echo "=== $preset"
     started=$SECONDS
     scripts/build.sh "$preset"
-    ctest --preset "$preset" -j "$jobs"
+    junit="build/$preset/ctest-junit.xml"
+    ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$junit"
     if [ "$preset" = windows ]; then
         scripts/check-package.sh
     fi
-    echo "=== $preset passed in $((SECONDS - started)) s"
+    echo "=== $preset passed in $((SECONDS - started)) s; its slowest tests:"
+    scripts/slowest_tests.py "$preset" "$junit" <(ctest --preset "$preset" --show-only=json-v1)
 done
