@@ -56,7 +56,9 @@ def main():
         mark = "  (over a third of its limit)" if limit > 0 and seconds * 3 > limit else ""
         shown = f"{limit:5.0f}" if limit > 0 else " none"
         skipped = "  (skipped)" if status == "notrun" else ""
-        print(f"    {seconds:8.2f}  {shown}  {name}{skipped}{mark}")
+        # A parameterised test's name ends in its parameter's bytes, which say nothing here.
+        shortName = name.split("  # GetParam() = ")[0]
+        print(f"    {seconds:8.2f}  {shown}  {shortName}{skipped}{mark}")
 
 
 if __name__ == "__main__":
