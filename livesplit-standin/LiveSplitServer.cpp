@@ -247,6 +247,12 @@ void LiveSplitServer::readFrom(Client& client) {
             return;
         }
         client.reader.feed(std::string_view(buffer.data(), size), onLine);
+        // A read that did not fill the buffer took all there was: asking again would only be
+        // told so, at the cost of another request to Wine's server there. What comes later is
+        // read at the next settle, or when the socket next shows it readable.
+        if (size < buffer.size()) {
+            return;
+        }
     }
 }
 
