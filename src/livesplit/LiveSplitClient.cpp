@@ -151,7 +151,6 @@ void LiveSplitClient::StartRead() {
             if (error == asio::error::operation_aborted) {
                 return;
             }
-            Answered answered;
             {
                 std::unique_lock lock(socketMutex);
                 if (current != generation || !connected) {
@@ -162,12 +161,13 @@ void LiveSplitClient::StartRead() {
                     OnConnectionLost(error);
                     return;
                 }
-                TakeReplies(size, answered);
+                TakeReplies(size, answering);
                 StartRead();
             }
-            for (auto& [callback, answer] : answered) {
+            for (auto& [callback, answer] : answering) {
                 callback(std::move(answer));
             }
+            answering.clear();
         });
 }
 
@@ -199,9 +199,9 @@ void LiveSplitClient::TakeReply(std::optional<std::string> line, Answered& answe
         return;
     }
     Query query = std::move(asked.front());
-    asked.pop_front();
+    asked.erase(asked.begin());
     if (query.maybeUnknown && line == "pong" && !asked.empty() && asked.front().isPing) {
-        asked.pop_front();
+        asked.erase(asked.begin());
         line.reset();
     }
     if (!query.late && query.callback) {

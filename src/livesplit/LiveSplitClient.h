@@ -149,8 +149,14 @@ class LiveSplitClient {
     // The reply line read so far; an overlong one is skipped to its end.
     std::string reply;
     bool skippingReply = false;
-    // Queries written and not yet answered, oldest first, as the server answers them.
-    std::deque<Query> asked;
+    // Queries written and not yet answered, oldest first, as the server answers them. A few at
+    // a time: a vector that keeps its room, where a deque would take and free a block every
+    // few queries.
+    std::vector<Query> asked;
+    // The replies one read took, handed to their callbacks after socketMutex is released. The
+    // read's handler alone uses it, on the I/O thread: it keeps its room, so that answers
+    // many times a second allocate nothing.
+    Answered answering;
     asio::steady_timer answerTimer;
     bool answerTimerSet = false;
     ResultCallback connectionLost;
