@@ -13,12 +13,12 @@
 
 #include "AllocationCount.h"
 #include "LibraryHost.h"
+#include "ServerProcess.h"
 #include "host/CanvasWrapper.h"
 #include "host/GameWrapper.h"
 #include "host/SequenceWrapper.h"
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
-#include "livesplit-standin/LiveSplitServer.h"
 
 namespace {
 
@@ -41,12 +41,6 @@ enum class Plugin { Unloaded, EmptyHooks, Loaded, Idle };
 class PluginCost {
   public:
     PluginCost(int cars, int variables, Plugin plugin) {
-        livesplit::LiveSplitServer::Options serverOptions;
-        server_ = std::make_unique<livesplit::LiveSplitServer>(serverOptions);
-        std::string error;
-        if (!server_->start(&error)) {
-            throw std::runtime_error(error);
-        }
         run("speedrun_livesplit_port " + std::to_string(server_->port()));
         run("sim_map orvelsgiant");
         run("sim_kismet Timing bool false");
@@ -73,17 +67,19 @@ class PluginCost {
         }
         if (plugin == Plugin::EmptyHooks) {
             // What the host spends calling a plugin's hooks, with nothing in them, and keeping
-            // its timeouts.
+            // its timeouts. Registered through the SDK as a plugin registers them: the host
+            // keeps and calls what the SDK wraps a handler in (a caller's handler, wrapped with
+            // the function it calls, is copied to the heap each time the host calls it).
             constexpr int kOwner = 77;
-            emu::Host& host = host_.host();
-            host.hooks().addPre(kOwner, kCarInput, [](std::uintptr_t, void*, std::string) {});
+            GameWrapper game(kOwner);
+            game.HookEventWithCaller<CarWrapper>(kCarInput, [](CarWrapper, void*, std::string) {});
             for (const char* name : kPostHooks) {
-                host.hooks().addPost(kOwner, name, [](std::string) {});
+                game.HookEventPost(name, [](std::string) {});
             }
-            host.hooks().addDrawable(kOwner, [](CanvasWrapper) {});
+            game.RegisterDrawable([](CanvasWrapper) {});
             // The plugin always has a timeout pending (its reconnect and netcode checks); the
             // host's scheduler sorts its pending ones every tick.
-            host.scheduler().addTimeout(kOwner, 1e9, [] {});
+            game.SetTimeout([](GameWrapper*) {}, 1e9f);
         }
         // Past the first ticks, which fill the plugin's buffers.
         for (int i = 0; i < 240; ++i) {
@@ -96,8 +92,10 @@ class PluginCost {
   private:
     void run(const std::string& line) { host_.run(line); }
 
-    // Declared first: it goes after the host, whose plugin it serves.
-    std::unique_ptr<livesplit::LiveSplitServer> server_;
+    // Declared first: it goes after the host, whose plugin it serves. A process of its own, so
+    // that what it allocates is not counted as the plugin's.
+    std::unique_ptr<bench_support::ServerProcess> server_ =
+        std::make_unique<bench_support::ServerProcess>();
     bench_support::LibraryHost host_;
 };
 

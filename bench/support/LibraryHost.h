@@ -11,6 +11,7 @@
 #include "kordanehost/Console.h"
 #include "kordanehost/Host.h"
 #include "kordanehost/ProgramPath.h"
+#include "netcode-plugin/NetcodeStandIn.h"
 
 namespace bench_support {
 
@@ -28,6 +29,16 @@ class LibraryHost {
         // The overlay's frames are not part of a tick; a frame is measured apart.
         options.framesOnGameThread = false;
         host_ = std::make_unique<emu::Host>(options);
+        // The NetcodePlugin the plugin installs and loads at once, as in a runner's game; one
+        // it never found would be looked for every two seconds for the first 38.
+        host_->addBuiltinPlugin(netcode::NetcodeStandIn::kClassName,
+                                {.packageId = netcode::NetcodeStandIn::kPackageId,
+                                 .makeEntry = &netcode::NetcodeStandIn::makeEntry,
+                                 .makePlugin = [] {
+                                     // Alone in this process: no other player to send to.
+                                     return std::make_shared<netcode::NetcodeStandIn>(
+                                         [](const std::string&, const std::string&) {});
+                                 }});
         host_->setPluginLibrary(
             "splitwright", emu::libraryBesideProgram(emu::runningProgramPath(), "splitwright"));
         if (const std::string error = host_->loadPlugin("splitwright"); !error.empty()) {
