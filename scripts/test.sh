@@ -16,7 +16,15 @@ for preset in debug asan tsan fuzz windows; do
     started=$SECONDS
     scripts/build.sh "$preset"
     junit="build/$preset/ctest-junit.xml"
-    ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$junit"
+    retry=()
+    if [ "$preset" = windows ]; then
+        # Under Wine a test program has, very rarely, ended at once without a word of output
+        # (once in the Windows passes of a day's work, each of some 560 programs; the same
+        # tests never failed so on Linux, where they run three times over with no second
+        # chance). Such a test runs once more; its failure stays in the output above.
+        retry=(--repeat until-pass:2)
+    fi
+    ctest --preset "$preset" -j "$jobs" --output-junit "$PWD/$junit" "${retry[@]}"
     if [ "$preset" = windows ]; then
         scripts/check-package.sh
     fi
