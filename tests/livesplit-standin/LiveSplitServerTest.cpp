@@ -311,6 +311,28 @@ TEST_F(SlowServer, SettleReceivedActsOnLinesOnAnAcceptedConnection) {
     EXPECT_EQ(client.readLine(), "Ended");
 }
 
+// A paced server leaves clients' lines to the host's settleReceived, which reads all that is
+// there in one go, however much a tick wrote: more than one read takes, here.
+TEST_F(LiveSplitServerTest, SettleReceivedOfAPacedServerReadsMoreThanOneReadTakes) {
+    server.reset();
+    LiveSplitServer::Options options;
+    options.port = 0;
+    options.paced = true;
+    server = std::make_unique<LiveSplitServer>(options);
+    std::string error;
+    ASSERT_TRUE(server->start(&error)) << error;
+    Client client(server->port());
+    server->settle(std::chrono::seconds(10));
+    std::string burst;
+    constexpr std::size_t kLines = 600;  // 9,000 bytes
+    for (std::size_t i = 0; i < kLines; ++i) {
+        burst += "pausegametime\r\n";
+    }
+    client.send(burst);
+    server->settleReceived();
+    EXPECT_EQ(server->received().size(), kLines);
+}
+
 class SplitsFileRun : public LiveSplitServerTest {
   protected:
     std::filesystem::path write(const std::string& name, const std::string& text) {
